@@ -1,0 +1,77 @@
+// storeInt latency of the durable SQLite store against the in-memory store, in one run.
+//   bench_prefs [folder] [count]
+// The SQLite file goes in a fresh folder under `folder` (default: the system temp folder), which
+// should sit on the disk the game would use: a tmpfs would hide the fsync this measures.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/prefs/memory_prefs_store.h"
+#include "engine/prefs/sqlite_prefs_store.h"
+
+namespace {
+
+struct Figures {
+  double median, p99, max;
+};
+
+template <class Store>
+Figures timeStoreInt(Store& store, int count) {
+  std::vector<double> us;
+  us.reserve(static_cast<std::size_t>(count));
+  const char* keys[] = {"Coin", "CollectedCoins", "StarsCollected", "levelSelector"};
+  for (int i = 0; i < count; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    store.storeInt(keys[i % 4], i);
+    const auto end = std::chrono::steady_clock::now();
+    us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+  }
+  std::sort(us.begin(), us.end());
+  return {us[us.size() / 2], us[us.size() * 99 / 100], us.back()};
+}
+
+void row(const char* name, int count, const Figures& f) {
+  std::printf("%-24s %8d %12.2f %12.2f %12.2f\n", name, count, f.median, f.p99, f.max);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::filesystem::path base = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
+  const int count = argc > 2 ? std::max(100, std::atoi(argv[2])) : 3000;
+  std::string folder = (base / "karvelo-bench-prefs-XXXXXX").string();
+  if (!mkdtemp(folder.data())) {
+    std::fprintf(stderr, "bench_prefs: cannot make a folder under %s\n", base.string().c_str());
+    return 1;
+  }
+
+  Figures durable{}, memory{};
+  bool inMemoryOnly = false;
+  {
+    engine::SqlitePrefsStore sqlite(std::filesystem::path(folder) / "prefs.sqlite",
+                                    [](std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); });
+    inMemoryOnly = sqlite.inMemoryOnly();
+    timeStoreInt(sqlite, 50);  // warm-up: the file, its log and the page cache
+    durable = timeStoreInt(sqlite, count);
+  }
+  engine::MemoryPrefsStore mem;
+  timeStoreInt(mem, 1000);
+  memory = timeStoreInt(mem, count * 10);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+
+  std::printf("storeInt latency in microseconds (file in %s)\n", base.string().c_str());
+  std::printf("%-24s %8s %12s %12s %12s\n", "store", "calls", "median", "p99", "max");
+  row(inMemoryOnly ? "sqlite (FELL BACK!)" : "sqlite, synchronous=FULL", count, durable);
+  row("memory", count * 10, memory);
+  const bool met = !inMemoryOnly && durable.median <= 1000.0;
+  std::printf("durable median target 1000 us: %s\n", met ? "met" : "MISSED");
+  return met ? 0 : 1;
+}

@@ -1,0 +1,59 @@
+#include "content/sounds/voice_lines.h"
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+#include "content/sounds/wav_file.h"
+
+namespace engine::sounds {
+namespace {
+
+// Written by the build from the same list it hands to espeak-ng, so the words shown and the
+// words spoken cannot drift apart.
+constexpr std::array<std::string_view, kVoiceLineCount> kVoiceTexts{
+#include "voice_lines.inc"
+};
+
+std::filesystem::path executableFolder() {
+  std::error_code error;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : exe.parent_path();
+}
+
+}  // namespace
+
+std::string voiceText(int i) {
+  return i >= 0 && i < kVoiceLineCount ? std::string(kVoiceTexts[std::size_t(i)]) : std::string();
+}
+
+std::optional<int> voiceIndex(std::string_view name) {
+  if (name.size() != 6 || name.substr(0, 5) != "tuto_") return std::nullopt;
+  const int index = name[5] - '0';
+  if (index < 0 || index >= kVoiceLineCount) return std::nullopt;
+  return index;
+}
+
+std::string voiceName(int index) { return "tuto_" + std::to_string(index); }
+
+// A copy beside the game (an installed build) wins over the one in the build tree.
+Pcm loadVoice(int index, const LogSink& log) {
+  const std::string file = voiceName(index) + ".wav";
+  const std::filesystem::path places[] = {executableFolder() / "voice" / file,
+                                          std::filesystem::path(KARVELO_VOICE_DIR) / file};
+  for (const auto& place : places) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(place, error)) continue;
+    std::string problem;
+    if (auto pcm = readWav(place, problem)) return std::move(*pcm);
+    if (log) log("sounds: could not read voice line " + place.string() + ": " + problem);
+    return {};
+  }
+  if (log) {
+    log("sounds: voice line " + file + " not found in " + places[0].parent_path().string() + " or " +
+        places[1].parent_path().string());
+  }
+  return {};
+}
+
+}  // namespace engine::sounds

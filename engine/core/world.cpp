@@ -1,0 +1,482 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/sequences.h"
+#include "engine/core/tweens.h"
+#include "platform/app.h"
+
+namespace kv {
+struct BehaviourAccess {
+  static void bind(Behaviour& b, ObjectId owner, std::uint32_t serial) { b.owner_ = owner; b.serial_ = serial; }
+};
+}  // namespace kv
+
+namespace engine {
+
+namespace {
+World* gCurrent = nullptr;
+}
+
+World* World::current() { return gCurrent; }
+void World::setCurrent(World* world) { gCurrent = world; }
+
+World::World() { slots_.reserve(1024); }
+World::~World() {
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+ObjectRecord* World::get(kv::ObjectId id) {
+  if (id.generation == 0 || id.slot >= slots_.size()) return nullptr;
+  ObjectRecord& r = slots_[id.slot];
+  return (r.alive && r.generation == id.generation) ? &r : nullptr;
+}
+const ObjectRecord* World::get(kv::ObjectId id) const { return const_cast<World*>(this)->get(id); }
+
+kv::ObjectId World::create(std::string name, kv::ObjectId parent) {
+  std::uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  ObjectRecord& r = slots_[slot];
+  r.generation = r.generation + 1;
+  if (r.generation == 0) r.generation = 1;
+  r.alive = true;
+  r.pendingDestroy = false;
+  r.name = std::move(name);
+  r.tag = "Untagged";
+  r.activeSelf = true;
+  r.children.clear();
+  r.behaviours.clear();
+  for (auto& c : r.components) c.reset();
+  r.localPosition = {};
+  r.localRotation = {};
+  r.localScale = {1, 1, 1};
+  const kv::ObjectId id{slot, r.generation};
+  ++liveCount_;
+  ObjectRecord* p = get(parent);
+  if (p) {
+    r.parent = parent;
+    p->children.push_back(id);
+    r.activeInHierarchy = p->activeInHierarchy;
+  } else {
+    r.parent = {};
+    roots_.push_back(id);
+    r.activeInHierarchy = true;
+  }
+  ++transformSerial_;
+  return id;
+}
+
+void World::setParent(kv::ObjectId id, kv::ObjectId parent, bool keepWorld) {
+  ObjectRecord* r = get(id);
+  if (!r || id == parent) return;
+  for (kv::ObjectId a = parent; alive(a); a = get(a)->parent)
+    if (a == id) return;  // would make a cycle
+  const kv::Vec3 wp = worldPosition(id);
+  const kv::Quat wr = worldRotation(id);
+  if (ObjectRecord* old = get(r->parent)) {
+    std::erase(old->children, id);
+  } else {
+    std::erase(roots_, id);
+  }
+  ObjectRecord* p = get(parent);
+  r = get(id);
+  if (p) {
+    r->parent = parent;
+    p->children.push_back(id);
+  } else {
+    r->parent = {};
+    roots_.push_back(id);
+  }
+  if (keepWorld) {
+    setWorldPosition(id, wp);
+    setWorldRotation(id, wr);
+  }
+  const bool parentActive = p ? p->activeInHierarchy : true;
+  std::vector<kv::ObjectId> activated;
+  bool deactivated = false;
+  setActiveInHierarchyRecursive(id, parentActive, activated, deactivated);
+  if (deactivated && Sequences::current()) Sequences::current()->stopWhereOwnerInactive();
+  runCreatedFor(activated);
+  ++transformSerial_;
+}
+
+void World::setActiveInHierarchyRecursive(kv::ObjectId id, bool parentActive, std::vector<kv::ObjectId>& becameActive,
+                                          bool& anyDeactivated) {
+  ObjectRecord* r = get(id);
+  if (!r) return;
+  const bool now = parentActive && r->activeSelf;
+  if (now != r->activeInHierarchy) {
+    r->activeInHierarchy = now;
+    if (now) becameActive.push_back(id);
+    else anyDeactivated = true;
+    for (ComponentObserver* o : observers_) o->activeChanged(id, now);
+  } else if (!now) {
+    return;  // an inactive subtree stays inactive
+  }
+  // children may be appended by observers; iterate by index over a stable copy count
+  for (std::size_t i = 0; i < get(id)->children.size(); ++i) {
+    const kv::ObjectId c = get(id)->children[i];
+    setActiveInHierarchyRecursive(c, now, becameActive, anyDeactivated);
+  }
+}
+
+void World::setActive(kv::ObjectId id, bool active) {
+  ObjectRecord* r = get(id);
+  if (!r || r->activeSelf == active) return;
+  r->activeSelf = active;
+  const ObjectRecord* p = get(r->parent);
+  const bool parentActive = p ? p->activeInHierarchy : true;
+  std::vector<kv::ObjectId>& activated = scratchActivated_;
+  const std::size_t mark = activated.size();
+  bool deactivated = false;
+  setActiveInHierarchyRecursive(id, parentActive, activated, deactivated);
+  if (deactivated && Sequences::current()) Sequences::current()->stopWhereOwnerInactive();
+  if (activated.size() > mark) {
+    std::vector<kv::ObjectId> mine(activated.begin() + static_cast<std::ptrdiff_t>(mark), activated.end());
+    activated.resize(mark);
+    runCreatedFor(mine);
+  }
+}
+
+void World::runCreatedFor(const std::vector<kv::ObjectId>& objects) {
+  if (building_) return;
+  for (kv::ObjectId id : objects) {
+    for (std::size_t i = 0;; ++i) {
+      ObjectRecord* r = get(id);
+      // an earlier onCreated may have switched this object off again
+      if (!r || !r->activeInHierarchy || i >= r->behaviours.size()) break;
+      BehaviourSlot& s = r->behaviours[i];
+      if (s.created) continue;
+      s.created = true;
+      kv::Behaviour* b = s.behaviour.get();
+      guarded(*b, "onCreated", [b] { b->onCreated(); });
+    }
+  }
+}
+
+void World::finishBuilding() {
+  building_ = false;
+  std::vector<kv::ObjectId> order;
+  std::function<void(kv::ObjectId)> walk = [&](kv::ObjectId id) {
+    const ObjectRecord* r = get(id);
+    if (!r || !r->activeInHierarchy) return;
+    order.push_back(id);
+    for (kv::ObjectId c : r->children) walk(c);
+  };
+  const std::vector<kv::ObjectId> rootsNow = roots_;
+  for (kv::ObjectId id : rootsNow) walk(id);
+  runCreatedFor(order);
+}
+
+kv::Vec3 World::worldPosition(kv::ObjectId id) const {
+  const ObjectRecord* r = get(id);
+  if (!r) return {};
+  const ObjectRecord* p = get(r->parent);
+  if (!p) return r->localPosition;
+  const kv::Vec3 ps = worldScale(r->parent);
+  const kv::Vec3 scaled{r->localPosition.x * ps.x, r->localPosition.y * ps.y, r->localPosition.z * ps.z};
+  return worldPosition(r->parent) + worldRotation(r->parent).rotate(scaled);
+}
+
+kv::Quat World::worldRotation(kv::ObjectId id) const {
+  const ObjectRecord* r = get(id);
+  if (!r) return {};
+  const ObjectRecord* p = get(r->parent);
+  return p ? worldRotation(r->parent) * r->localRotation : r->localRotation;
+}
+
+kv::Vec3 World::worldScale(kv::ObjectId id) const {
+  const ObjectRecord* r = get(id);
+  if (!r) return {1, 1, 1};
+  const ObjectRecord* p = get(r->parent);
+  if (!p) return r->localScale;
+  const kv::Vec3 ps = worldScale(r->parent);
+  return {ps.x * r->localScale.x, ps.y * r->localScale.y, ps.z * r->localScale.z};
+}
+
+void World::setWorldPosition(kv::ObjectId id, kv::Vec3 p) {
+  ObjectRecord* r = get(id);
+  if (!r) return;
+  if (!alive(r->parent)) {
+    r->localPosition = p;
+  } else {
+    const kv::Vec3 local = worldRotation(r->parent).conjugate().rotate(p - worldPosition(r->parent));
+    const kv::Vec3 ps = worldScale(r->parent);
+    r->localPosition = {ps.x != 0 ? local.x / ps.x : 0, ps.y != 0 ? local.y / ps.y : 0, ps.z != 0 ? local.z / ps.z : 0};
+  }
+  ++transformSerial_;
+}
+
+void World::setWorldRotation(kv::ObjectId id, kv::Quat q) {
+  ObjectRecord* r = get(id);
+  if (!r) return;
+  r->localRotation = alive(r->parent) ? kv::normalized(worldRotation(r->parent).conjugate() * q) : kv::normalized(q);
+  ++transformSerial_;
+}
+
+Component* World::component(kv::ObjectId id, kv::ComponentKind kind) {
+  ObjectRecord* r = get(id);
+  return r ? r->components[static_cast<std::size_t>(kind)].get() : nullptr;
+}
+
+void World::addComponent(kv::ObjectId id, kv::ComponentKind kind) {
+  ObjectRecord* r = get(id);
+  if (!r) return;
+  auto& slot = r->components[static_cast<std::size_t>(kind)];
+  if (slot) return;
+  slot = makeComponent(kind);
+  byKind_[static_cast<std::size_t>(kind)].push_back(id);
+  for (ComponentObserver* o : observers_) o->componentAdded(id, kind);
+}
+
+const std::vector<kv::ObjectId>& World::objectsWith(kv::ComponentKind kind) {
+  const auto k = static_cast<std::size_t>(kind);
+  auto& list = byKind_[k];
+  if (deadByKind_[k] > 32 && deadByKind_[k] * 4 > list.size()) {
+    std::erase_if(list, [this](kv::ObjectId id) { return !alive(id); });
+    deadByKind_[k] = 0;
+  }
+  return list;
+}
+
+kv::ObjectId World::findComponent(kv::ObjectId id, kv::ComponentKind kind) const {
+  const ObjectRecord* r = get(id);
+  if (!r) return {};
+  if (r->components[static_cast<std::size_t>(kind)]) return id;
+  for (kv::ObjectId c : r->children) {
+    const kv::ObjectId found = findComponent(c, kind);
+    if (found.generation) return found;
+  }
+  return {};
+}
+
+void World::removeObserver(ComponentObserver* o) { std::erase(observers_, o); }
+
+kv::Behaviour* World::attach(kv::ObjectId id, std::unique_ptr<kv::Behaviour> b) {
+  ObjectRecord* r = get(id);
+  if (!r || !b) return nullptr;
+  kv::BehaviourAccess::bind(*b, id, nextSerial_++);
+  kv::Behaviour* raw = b.get();
+  r->behaviours.push_back({std::move(b), false, false});
+  if (!building_ && r->activeInHierarchy) runCreatedFor({id});
+  return raw;
+}
+
+kv::Behaviour* World::resolve(kv::ObjectId id, std::uint32_t serial) {
+  ObjectRecord* r = get(id);
+  if (!r) return nullptr;
+  for (BehaviourSlot& s : r->behaviours)
+    if (s.behaviour->serial() == serial) return s.behaviour.get();
+  return nullptr;
+}
+
+void World::guarded(kv::Behaviour& b, const char* hook, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    kv::log(std::string(b.className()) + "." + hook + " failed: " + e.what());
+  } catch (...) {
+    kv::log(std::string(b.className()) + "." + hook + " failed: unknown exception");
+  }
+}
+
+void World::collectFrom(kv::ObjectId id, std::vector<std::pair<kv::ObjectId, std::uint32_t>>& out) const {
+  const ObjectRecord* r = get(id);
+  if (!r) return;
+  for (const BehaviourSlot& s : r->behaviours) out.emplace_back(id, s.behaviour->serial());
+  for (kv::ObjectId c : r->children) collectFrom(c, out);
+}
+
+void World::collectBehaviours(std::vector<std::pair<kv::ObjectId, std::uint32_t>>& out) const {
+  out.clear();
+  for (kv::ObjectId id : roots_) collectFrom(id, out);
+}
+
+void World::runPendingBegins() {
+  // Behaviours made ready by an onBegin (an object it activated) begin in the same pass.
+  for (int pass = 0; pass < 8; ++pass) {
+    collectBehaviours(frameList_);
+    bool ran = false;
+    for (auto [id, serial] : frameList_) {
+      ObjectRecord* r = get(id);
+      if (!r || !r->activeInHierarchy) continue;
+      for (BehaviourSlot& s : r->behaviours) {
+        if (s.behaviour->serial() != serial) continue;
+        if (s.created && !s.begun && s.behaviour->enabled()) {
+          s.begun = true;
+          ran = true;
+          kv::Behaviour* b = s.behaviour.get();
+          guarded(*b, "onBegin", [b] { b->onBegin(); });
+        }
+        break;
+      }
+    }
+    if (!ran) break;
+  }
+}
+
+void World::runFrameHooks() {
+  collectBehaviours(frameList_);
+  for (auto [id, serial] : frameList_) {
+    ObjectRecord* r = get(id);
+    if (!r || !r->activeInHierarchy) continue;
+    for (BehaviourSlot& s : r->behaviours) {
+      if (s.behaviour->serial() != serial) continue;
+      if (s.begun && s.behaviour->enabled()) {
+        kv::Behaviour* b = s.behaviour.get();
+        try {
+          b->onFrame();
+        } catch (const std::exception& e) {
+          kv::log(std::string(b->className()) + ".onFrame failed: " + e.what());
+        } catch (...) {
+          kv::log(std::string(b->className()) + ".onFrame failed: unknown exception");
+        }
+      }
+      break;
+    }
+  }
+}
+
+void World::forEachObject(const std::function<void(kv::ObjectId, ObjectRecord&)>& fn) {
+  for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+    ObjectRecord& r = slots_[i];
+    if (r.alive) fn({i, r.generation}, r);
+  }
+}
+
+kv::ObjectId World::copySubtree(kv::ObjectId src, kv::ObjectId parent) {
+  const ObjectRecord* s = get(src);
+  if (!s) return {};
+  // copy what we need before create() may move the slot storage
+  std::string name = s->name;
+  std::string tag = s->tag;
+  const bool activeSelf = s->activeSelf;
+  const kv::Vec3 lp = s->localPosition, ls = s->localScale;
+  const kv::Quat lr = s->localRotation;
+  std::vector<kv::ObjectId> children = s->children;
+  const kv::ObjectId id = create(std::move(name), parent);
+  {
+    ObjectRecord* d = get(id);
+    const ObjectRecord* s2 = get(src);
+    d->tag = std::move(tag);
+    d->activeSelf = activeSelf;
+    const ObjectRecord* p = get(parent);
+    d->activeInHierarchy = activeSelf && (p ? p->activeInHierarchy : true);
+    d->localPosition = lp;
+    d->localRotation = lr;
+    d->localScale = ls;
+    for (std::size_t k = 0; k < s2->components.size(); ++k)
+      if (s2->components[k]) d->components[k] = s2->components[k]->clone();
+    for (const BehaviourSlot& b : s2->behaviours) {
+      auto copy = b.behaviour->clone();
+      kv::BehaviourAccess::bind(*copy, id, nextSerial_++);
+      d->behaviours.push_back({std::move(copy), false, false});
+    }
+  }
+  for (std::size_t k = 0; k < static_cast<std::size_t>(kv::ComponentKind::Count); ++k)
+    if (get(id)->components[k]) byKind_[k].push_back(id);
+  for (std::size_t k = 0; k < static_cast<std::size_t>(kv::ComponentKind::Count); ++k)
+    if (get(id)->components[k])
+      for (ComponentObserver* o : observers_) o->componentAdded(id, static_cast<kv::ComponentKind>(k));
+  for (kv::ObjectId c : children) copySubtree(c, id);
+  return id;
+}
+
+kv::ObjectId World::instantiate(kv::ObjectId templ, kv::Vec3 position, kv::Quat rotation, kv::ObjectId parent) {
+  if (!alive(templ)) return {};
+  const bool wasBuilding = building_;
+  building_ = true;  // no hooks until the whole copy exists
+  const kv::ObjectId id = copySubtree(templ, parent);
+  building_ = wasBuilding;
+  setWorldPosition(id, position);
+  setWorldRotation(id, rotation);
+  if (!building_ && get(id)->activeInHierarchy) {
+    std::vector<kv::ObjectId> order;
+    std::function<void(kv::ObjectId)> walk = [&](kv::ObjectId o) {
+      const ObjectRecord* r = get(o);
+      if (!r || !r->activeInHierarchy) return;
+      order.push_back(o);
+      for (kv::ObjectId c : r->children) walk(c);
+    };
+    walk(id);
+    runCreatedFor(order);
+  }
+  return id;
+}
+
+void World::destroy(kv::ObjectId id, double delaySeconds) {
+  ObjectRecord* r = get(id);
+  if (!r) return;
+  if (delaySeconds > 0) {
+    delayed_.push_back({id, delaySeconds});
+    return;
+  }
+  if (r->pendingDestroy) return;
+  r->pendingDestroy = true;
+  pendingDestroy_.push_back(id);
+}
+
+void World::destroyNow(kv::ObjectId id) {
+  ObjectRecord* r = get(id);
+  if (!r) return;
+  const std::vector<kv::ObjectId> children = r->children;
+  for (kv::ObjectId c : children) destroyNow(c);
+  r = get(id);
+  for (std::size_t k = 0; k < r->components.size(); ++k) {
+    if (!r->components[k]) continue;
+    ++deadByKind_[k];
+    for (ComponentObserver* o : observers_) o->componentRemoved(id, static_cast<kv::ComponentKind>(k), *r->components[k]);
+    r = get(id);
+  }
+  if (ObjectRecord* p = get(r->parent)) std::erase(p->children, id);
+  else std::erase(roots_, id);
+  r = get(id);
+  r->alive = false;
+  r->behaviours.clear();
+  for (auto& c : r->components) c.reset();
+  r->children.clear();
+  free_.push_back(id.slot);
+  --liveCount_;
+  ++transformSerial_;
+}
+
+void World::flushDestroys(float scaledDt) {
+  for (std::size_t i = 0; i < delayed_.size();) {
+    delayed_[i].remaining -= scaledDt;
+    if (delayed_[i].remaining <= 1e-7) {
+      destroy(delayed_[i].id, 0);
+      delayed_[i] = delayed_.back();
+      delayed_.pop_back();
+    } else {
+      ++i;
+    }
+  }
+  if (pendingDestroy_.empty()) return;
+  // destroying may not create work for this list; take it whole
+  std::vector<kv::ObjectId> batch;
+  batch.swap(pendingDestroy_);
+  for (kv::ObjectId id : batch) destroyNow(id);
+  if (Sequences::current()) Sequences::current()->stopWhereOwnerInactive();
+  if (Tweens::current()) Tweens::current()->killDead();
+  batch.clear();
+  if (pendingDestroy_.empty()) pendingDestroy_.swap(batch);  // keep the capacity
+}
+
+void World::destroyAllNow() {
+  const std::vector<kv::ObjectId> rootsNow = roots_;
+  for (kv::ObjectId id : rootsNow) destroyNow(id);
+  for (auto& list : byKind_) list.clear();
+  deadByKind_.fill(0);
+  delayed_.clear();
+  pendingDestroy_.clear();
+}
+
+}  // namespace engine

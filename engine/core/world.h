@@ -1,0 +1,138 @@
+// The scene: object slots with generations, their components and behaviours, activation
+// and the behaviour life cycle. One World lives in the Engine; platform/ handles reach it
+// through World::current().
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/components.h"
+#include "platform/behaviour.h"
+#include "platform/scene.h"
+
+namespace engine {
+
+struct BehaviourSlot {
+  std::unique_ptr<kv::Behaviour> behaviour;
+  bool created = false;  // onCreated has run
+  bool begun = false;    // onBegin has run
+};
+
+struct ObjectRecord {
+  std::uint32_t generation = 0;
+  bool alive = false;
+  bool pendingDestroy = false;
+  std::string name;
+  std::string tag = "Untagged";
+  bool activeSelf = true;
+  bool activeInHierarchy = false;
+  kv::ObjectId parent{};
+  std::vector<kv::ObjectId> children;
+  kv::Vec3 localPosition{};
+  kv::Quat localRotation{};
+  kv::Vec3 localScale{1, 1, 1};
+  std::array<std::unique_ptr<Component>, static_cast<std::size_t>(kv::ComponentKind::Count)> components;
+  std::vector<BehaviourSlot> behaviours;
+};
+
+// Systems that mirror components elsewhere (physics, audio, renderer) hear about them here.
+class ComponentObserver {
+ public:
+  virtual ~ComponentObserver() = default;
+  virtual void componentAdded(kv::ObjectId, kv::ComponentKind) {}
+  virtual void componentRemoved(kv::ObjectId, kv::ComponentKind, Component&) {}
+  virtual void activeChanged(kv::ObjectId, bool /*activeInHierarchy*/) {}
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* current();
+  static void setCurrent(World* world);
+
+  // objects
+  kv::ObjectId create(std::string name, kv::ObjectId parent);
+  ObjectRecord* get(kv::ObjectId id);          // null when dead
+  const ObjectRecord* get(kv::ObjectId id) const;
+  bool alive(kv::ObjectId id) const { return get(id) != nullptr; }
+  const std::vector<kv::ObjectId>& roots() const { return roots_; }
+  void setParent(kv::ObjectId id, kv::ObjectId parent, bool keepWorld);
+  void setActive(kv::ObjectId id, bool active);
+  kv::ObjectId instantiate(kv::ObjectId templ, kv::Vec3 position, kv::Quat rotation, kv::ObjectId parent);
+  void destroy(kv::ObjectId id, double delaySeconds);
+  void destroyAllNow();                        // scene unload: every object, no hooks
+
+  // transforms
+  kv::Vec3 worldPosition(kv::ObjectId id) const;
+  kv::Quat worldRotation(kv::ObjectId id) const;
+  kv::Vec3 worldScale(kv::ObjectId id) const;
+  void setWorldPosition(kv::ObjectId id, kv::Vec3 p);
+  void setWorldRotation(kv::ObjectId id, kv::Quat q);
+  std::uint64_t transformSerial() const { return transformSerial_; }
+  void touchTransform() { ++transformSerial_; }
+
+  // components
+  Component* component(kv::ObjectId id, kv::ComponentKind kind);
+  template <class T> T* component(kv::ObjectId id, kv::ComponentKind kind) { return static_cast<T*>(component(id, kind)); }
+  void addComponent(kv::ObjectId id, kv::ComponentKind kind);
+  kv::ObjectId findComponent(kv::ObjectId id, kv::ComponentKind kind) const;  // self, then below
+  // every live object carrying a kind of component, in creation order (may hold a few
+  // recently destroyed ids between compactions: check with get())
+  const std::vector<kv::ObjectId>& objectsWith(kv::ComponentKind kind);
+  void addObserver(ComponentObserver* o) { observers_.push_back(o); }
+  void removeObserver(ComponentObserver* o);
+
+  // behaviours
+  kv::Behaviour* attach(kv::ObjectId id, std::unique_ptr<kv::Behaviour> b);
+  kv::Behaviour* resolve(kv::ObjectId id, std::uint32_t serial);
+  // While building a scene no onCreated runs; finishBuilding runs them for the active objects.
+  void beginBuilding() { building_ = true; }
+  void finishBuilding();
+  bool building() const { return building_; }
+
+  // frame steps (the Engine calls these in its documented order)
+  void runPendingBegins();
+  void runFrameHooks();
+  void flushDestroys(float scaledDt);
+  // every live behaviour in scene order (parent first, children in order)
+  void collectBehaviours(std::vector<std::pair<kv::ObjectId, std::uint32_t>>& out) const;
+  void forEachObject(const std::function<void(kv::ObjectId, ObjectRecord&)>& fn);
+
+  // calls a hook, catching what it throws: logged with the class and the hook
+  void guarded(kv::Behaviour& b, const char* hook, const std::function<void()>& fn);
+
+  std::size_t liveObjectCount() const { return liveCount_; }
+
+ private:
+  void setActiveInHierarchyRecursive(kv::ObjectId id, bool parentActive, std::vector<kv::ObjectId>& becameActive, bool& anyDeactivated);
+  void runCreatedFor(const std::vector<kv::ObjectId>& objects);
+  void destroyNow(kv::ObjectId id);
+  void collectFrom(kv::ObjectId id, std::vector<std::pair<kv::ObjectId, std::uint32_t>>& out) const;
+  kv::ObjectId copySubtree(kv::ObjectId src, kv::ObjectId parent);
+
+  std::vector<ObjectRecord> slots_;
+  std::vector<std::uint32_t> free_;
+  std::vector<kv::ObjectId> roots_;
+  struct Delayed { kv::ObjectId id; double remaining; };
+  std::vector<Delayed> delayed_;
+  std::vector<kv::ObjectId> pendingDestroy_;
+  std::vector<ComponentObserver*> observers_;
+  std::array<std::vector<kv::ObjectId>, static_cast<std::size_t>(kv::ComponentKind::Count)> byKind_;
+  std::array<std::size_t, static_cast<std::size_t>(kv::ComponentKind::Count)> deadByKind_{};
+  std::vector<std::pair<kv::ObjectId, std::uint32_t>> frameList_;
+  std::vector<kv::ObjectId> scratchActivated_;
+  std::uint32_t nextSerial_ = 1;
+  std::uint64_t transformSerial_ = 0;
+  std::size_t liveCount_ = 0;
+  bool building_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// One open SQLite preferences file: the connection, its schema and its cached statements.
+// It knows nothing of moving bad files aside or of falling back to memory; SqlitePrefsStore
+// decides that from what open() reports.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/prefs/memory_prefs_store.h"
+#include "engine/prefs/prefs_log.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The type tag stored beside each value. The numbers are part of the save format.
+enum class PrefsValueType : std::int32_t { Int = 1, Float = 2, Text = 3 };
+
+struct PrefsOpenFailure {
+  int code = 0;          // the SQLite result code (extended)
+  std::string message;   // what failed, in SQLite's words
+};
+
+class SqlitePrefsFile {
+ public:
+  // Opens `file` (creating it when missing), checks it, sets it up for durable writes and reads
+  // every readable value into `values`. Rows with a wrong or unknown type are logged and left
+  // out. Returns null and fills `failure` when the file cannot be used as a preferences store.
+  static std::unique_ptr<SqlitePrefsFile> open(const std::filesystem::path& file,
+                                               MemoryPrefsStore& values, const PrefsLog& log,
+                                               PrefsOpenFailure& failure);
+  ~SqlitePrefsFile();
+  SqlitePrefsFile(const SqlitePrefsFile&) = delete;
+  SqlitePrefsFile& operator=(const SqlitePrefsFile&) = delete;
+
+  // Each write is its own transaction, on disk when it returns. False when SQLite refused it;
+  // lastError() then says why.
+  bool writeInt(std::string_view key, std::int32_t value);
+  bool writeFloat(std::string_view key, float value);
+  bool writeText(std::string_view key, std::string_view value);
+  bool eraseKey(std::string_view key);
+  const std::string& lastError() const { return lastError_; }
+
+ private:
+  explicit SqlitePrefsFile(sqlite3* db) : db_(db) {}
+  bool prepareStatements(PrefsOpenFailure& failure);
+  bool upsert(std::string_view key, PrefsValueType type, std::int64_t number, std::string_view text,
+              bool isText);
+  bool finish(sqlite3_stmt* statement);
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* erase_ = nullptr;
+  std::string lastError_;
+};
+
+}  // namespace engine
