@@ -26,7 +26,7 @@ inline float length(Vec3 v) { return std::sqrt(dot(v, v)); }
 constexpr float lengthSquared(Vec3 v) { return dot(v, v); }
 inline Vec3 normalized(Vec3 v) {
   const float len = length(v);
-  return len > 1e-5f ? v / len : Vec3{};
+  return len > 1e-5f ? v * (1.0f / len) : Vec3{};
 }
 constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 
@@ -42,7 +42,8 @@ struct Quat {
   constexpr bool operator==(const Quat&) const = default;
 
   static Quat angleAxis(float degrees, Vec3 axis) {
-    const Vec3 a = normalized(axis);
+    const float len2 = dot(axis, axis);
+    const Vec3 a = (len2 > 0.9999f && len2 < 1.0001f) ? axis : normalized(axis);
     const float h = degrees * 3.14159265358979f / 360.0f;
     const float s = std::sin(h);
     return {a.x * s, a.y * s, a.z * s, std::cos(h)};
@@ -71,8 +72,11 @@ struct Quat {
 
 inline float dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 inline Quat normalized(Quat q) {
-  const float n = std::sqrt(dot(q, q));
-  return n > 0 ? Quat{q.x / n, q.y / n, q.z / n, q.w / n} : Quat{};
+  const float n2 = dot(q, q);
+  if (n2 > 0.99999f && n2 < 1.00001f) return q;  // already unit: the common case
+  if (n2 <= 0) return {};
+  const float inv = 1.0f / std::sqrt(n2);
+  return {q.x * inv, q.y * inv, q.z * inv, q.w * inv};
 }
 // Spherical interpolation along the shorter arc; t is not clamped beyond [0, 1].
 inline Quat slerp(Quat a, Quat b, float t) {

@@ -56,6 +56,7 @@ struct ClassInfo {
   std::vector<StaticInfo> statics;            // class-wide values ("speed", "lightOn")
   std::vector<OperationInfo> operations;
   std::vector<std::function<void()>> clearOnLoad;  // class-wide instance references
+  std::vector<std::function<void()>> resetOnRelaunch;  // class-wide values, back to their first value
   const FieldInfo* field(std::string_view n) const { for (auto& f : fields) if (f.name == n) return &f; return nullptr; }
   const StaticInfo* staticField(std::string_view n) const { for (auto& f : statics) if (f.name == n) return &f; return nullptr; }
   const OperationInfo* operation(std::string_view n) const { for (auto& o : operations) if (o.name == n) return &o; return nullptr; }
@@ -134,6 +135,7 @@ class ClassBuilder {
   }
   // a class-wide value that survives scene loads
   template <class M> ClassBuilder& staticField(std::string name, M* value) {
+    info_.resetOnRelaunch.push_back([value, initial = *value] { *value = initial; });
     info_.statics.push_back({std::move(name), [value] { return detail::toValue(*value); },
                              [value](const FieldValue& v) { return detail::fromValue(*value, v); }});
     return *this;

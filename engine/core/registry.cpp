@@ -19,6 +19,11 @@ void clearInstanceReferences() {
     for (auto& clear : c.clearOnLoad) clear();
 }
 
+void resetClassWideValues() {
+  for (kv::ClassInfo& c : classes())
+    for (auto& reset : c.resetOnRelaunch) reset();
+}
+
 bool callOperation(kv::Behaviour& target, std::string_view operation, const kv::FieldValue& arg, std::string* whyNot,
                    kv::FieldValue* result) {
   const kv::ClassInfo* cls = kv::findClass(target.className());

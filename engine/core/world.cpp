@@ -16,24 +16,11 @@ struct BehaviourAccess {
 
 namespace engine {
 
-namespace {
-World* gCurrent = nullptr;
-}
-
-World* World::current() { return gCurrent; }
-void World::setCurrent(World* world) { gCurrent = world; }
 
 World::World() { slots_.reserve(1024); }
 World::~World() {
-  if (gCurrent == this) gCurrent = nullptr;
+  if (current_ == this) current_ = nullptr;
 }
-
-ObjectRecord* World::get(kv::ObjectId id) {
-  if (id.generation == 0 || id.slot >= slots_.size()) return nullptr;
-  ObjectRecord& r = slots_[id.slot];
-  return (r.alive && r.generation == id.generation) ? &r : nullptr;
-}
-const ObjectRecord* World::get(kv::ObjectId id) const { return const_cast<World*>(this)->get(id); }
 
 kv::ObjectId World::create(std::string name, kv::ObjectId parent) {
   std::uint32_t slot;
@@ -71,6 +58,7 @@ kv::ObjectId World::create(std::string name, kv::ObjectId parent) {
     r.activeInHierarchy = true;
   }
   ++transformSerial_;
+  frameOrderDirty_ = true;
   return id;
 }
 
@@ -106,6 +94,7 @@ void World::setParent(kv::ObjectId id, kv::ObjectId parent, bool keepWorld) {
   if (deactivated && Sequences::current()) Sequences::current()->stopWhereOwnerInactive();
   runCreatedFor(activated);
   ++transformSerial_;
+  frameOrderDirty_ = true;
 }
 
 void World::setActiveInHierarchyRecursive(kv::ObjectId id, bool parentActive, std::vector<kv::ObjectId>& becameActive,
@@ -157,6 +146,7 @@ void World::runCreatedFor(const std::vector<kv::ObjectId>& objects) {
       if (s.created) continue;
       s.created = true;
       kv::Behaviour* b = s.behaviour.get();
+      pendingBegins_.emplace_back(id, b->serial());
       guarded(*b, "onCreated", [b] { b->onCreated(); });
     }
   }
@@ -266,6 +256,7 @@ kv::Behaviour* World::attach(kv::ObjectId id, std::unique_ptr<kv::Behaviour> b) 
   kv::BehaviourAccess::bind(*b, id, nextSerial_++);
   kv::Behaviour* raw = b.get();
   r->behaviours.push_back({std::move(b), false, false});
+  frameOrderDirty_ = true;
   if (!building_ && r->activeInHierarchy) runCreatedFor({id});
   return raw;
 }
@@ -302,45 +293,55 @@ void World::collectBehaviours(std::vector<std::pair<kv::ObjectId, std::uint32_t>
 
 void World::runPendingBegins() {
   // Behaviours made ready by an onBegin (an object it activated) begin in the same pass.
-  for (int pass = 0; pass < 8; ++pass) {
-    collectBehaviours(frameList_);
+  for (int pass = 0; pass < 8 && !pendingBegins_.empty(); ++pass) {
+    pendingScratch_.clear();
+    pendingScratch_.swap(pendingBegins_);
     bool ran = false;
-    for (auto [id, serial] : frameList_) {
+    for (std::size_t i = 0; i < pendingScratch_.size(); ++i) {
+      const auto [id, serial] = pendingScratch_[i];
       ObjectRecord* r = get(id);
-      if (!r || !r->activeInHierarchy) continue;
-      for (BehaviourSlot& s : r->behaviours) {
-        if (s.behaviour->serial() != serial) continue;
-        if (s.created && !s.begun && s.behaviour->enabled()) {
-          s.begun = true;
-          ran = true;
-          kv::Behaviour* b = s.behaviour.get();
-          guarded(*b, "onBegin", [b] { b->onBegin(); });
-        }
-        break;
+      if (!r) continue;  // destroyed before its first frame
+      BehaviourSlot* slot = nullptr;
+      for (BehaviourSlot& s : r->behaviours)
+        if (s.behaviour->serial() == serial) slot = &s;
+      if (!slot || slot->begun) continue;
+      if (!r->activeInHierarchy || !slot->behaviour->enabled()) {
+        pendingBegins_.emplace_back(id, serial);  // waits until it is enabled and active
+        continue;
       }
+      slot->begun = true;
+      ran = true;
+      kv::Behaviour* b = slot->behaviour.get();
+      guarded(*b, "onBegin", [b] { b->onBegin(); });
     }
     if (!ran) break;
   }
 }
 
 void World::runFrameHooks() {
-  collectBehaviours(frameList_);
-  for (auto [id, serial] : frameList_) {
-    ObjectRecord* r = get(id);
-    if (!r || !r->activeInHierarchy) continue;
-    for (BehaviourSlot& s : r->behaviours) {
-      if (s.behaviour->serial() != serial) continue;
-      if (s.begun && s.behaviour->enabled()) {
-        kv::Behaviour* b = s.behaviour.get();
-        try {
-          b->onFrame();
-        } catch (const std::exception& e) {
-          kv::log(std::string(b->className()) + ".onFrame failed: " + e.what());
-        } catch (...) {
-          kv::log(std::string(b->className()) + ".onFrame failed: unknown exception");
-        }
-      }
-      break;
+  if (frameOrderDirty_) {
+    collectBehaviours(frameList_);
+    frameOrder_.clear();
+    for (auto [id, serial] : frameList_) frameOrder_.push_back({id, serial, resolve(id, serial)});
+    frameOrderDirty_ = false;
+  }
+  // Destroys wait for the end of the frame, so every behaviour of the list outlives this loop.
+  const std::size_t n = frameOrder_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const FrameEntry e = frameOrder_[i];
+    const ObjectRecord* r = get(e.id);
+    if (!r || !r->activeInHierarchy || !e.behaviour || !e.behaviour->enabled()) continue;
+    bool begun = false;
+    for (const BehaviourSlot& s : r->behaviours)
+      if (s.behaviour.get() == e.behaviour) { begun = s.begun; break; }
+    if (!begun) continue;
+    kv::Behaviour* b = e.behaviour;
+    try {
+      b->onFrame();
+    } catch (const std::exception& ex) {
+      kv::log(std::string(b->className()) + ".onFrame failed: " + ex.what());
+    } catch (...) {
+      kv::log(std::string(b->className()) + ".onFrame failed: unknown exception");
     }
   }
 }
@@ -440,6 +441,7 @@ void World::destroyNow(kv::ObjectId id) {
   else std::erase(roots_, id);
   r = get(id);
   r->alive = false;
+  frameOrderDirty_ = true;
   r->behaviours.clear();
   for (auto& c : r->components) c.reset();
   r->children.clear();
@@ -477,6 +479,8 @@ void World::destroyAllNow() {
   deadByKind_.fill(0);
   delayed_.clear();
   pendingDestroy_.clear();
+  pendingBegins_.clear();
+  frameOrderDirty_ = true;
 }
 
 }  // namespace engine

@@ -55,13 +55,17 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  static World* current();
-  static void setCurrent(World* world);
+  static World* current() { return current_; }
+  static void setCurrent(World* world) { current_ = world; }
 
   // objects
   kv::ObjectId create(std::string name, kv::ObjectId parent);
-  ObjectRecord* get(kv::ObjectId id);          // null when dead
-  const ObjectRecord* get(kv::ObjectId id) const;
+  ObjectRecord* get(kv::ObjectId id) {        // null when dead
+    if (id.generation == 0 || id.slot >= slots_.size()) return nullptr;
+    ObjectRecord& r = slots_[id.slot];
+    return (r.alive && r.generation == id.generation) ? &r : nullptr;
+  }
+  const ObjectRecord* get(kv::ObjectId id) const { return const_cast<World*>(this)->get(id); }
   bool alive(kv::ObjectId id) const { return get(id) != nullptr; }
   const std::vector<kv::ObjectId>& roots() const { return roots_; }
   void setParent(kv::ObjectId id, kv::ObjectId parent, bool keepWorld);
@@ -118,6 +122,7 @@ class World {
   void collectFrom(kv::ObjectId id, std::vector<std::pair<kv::ObjectId, std::uint32_t>>& out) const;
   kv::ObjectId copySubtree(kv::ObjectId src, kv::ObjectId parent);
 
+  static inline World* current_ = nullptr;
   std::vector<ObjectRecord> slots_;
   std::vector<std::uint32_t> free_;
   std::vector<kv::ObjectId> roots_;
@@ -128,6 +133,13 @@ class World {
   std::array<std::vector<kv::ObjectId>, static_cast<std::size_t>(kv::ComponentKind::Count)> byKind_;
   std::array<std::size_t, static_cast<std::size_t>(kv::ComponentKind::Count)> deadByKind_{};
   std::vector<std::pair<kv::ObjectId, std::uint32_t>> frameList_;
+  // onFrame runs over this list in scene order; rebuilt after the tree or its behaviours change
+  struct FrameEntry { kv::ObjectId id; std::uint32_t serial; kv::Behaviour* behaviour; };
+  std::vector<FrameEntry> frameOrder_;
+  bool frameOrderDirty_ = true;
+  // behaviours created and not yet begun, in creation order
+  std::vector<std::pair<kv::ObjectId, std::uint32_t>> pendingBegins_;
+  std::vector<std::pair<kv::ObjectId, std::uint32_t>> pendingScratch_;
   std::vector<kv::ObjectId> scratchActivated_;
   std::uint32_t nextSerial_ = 1;
   std::uint64_t transformSerial_ = 0;

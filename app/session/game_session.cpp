@@ -1,0 +1,103 @@
+#include "app/session/game_session.h"
+
+#include "content/scene/scene0.h"
+#include "engine/ads/simulated_ad_client.h"
+#include "engine/core/registry_store.h"
+#include "engine/prefs/memory_prefs_store.h"
+#include "engine/prefs/prefs_path.h"
+#include "engine/prefs/sqlite_prefs_store.h"
+#include "platform/time.h"
+
+namespace session {
+
+namespace {
+// Hands the ad network its real time, at the start of every frame.
+class AdPump : public engine::FrameSystem {
+ public:
+  explicit AdPump(engine::SimulatedAdClient& ads) : ads_(ads) {}
+  void beforeFrame(float unscaledDt) override { ads_.update(unscaledDt); }
+ private:
+  engine::SimulatedAdClient& ads_;
+};
+}  // namespace
+
+GameSession::GameSession(Options options) : options_(std::move(options)) {
+  registerGameClasses();
+  if (options_.logEcho) log_.setEcho(options_.logEcho);
+  if (options_.realServices) {
+    system_ = std::make_unique<engine::SystemApp>(log_, options_.urlOpener);
+  } else {
+    scripted_ = std::make_unique<engine::ScriptedApp>(log_);
+    // a fixed moment: 2026-06-01 10:00 local
+    scripted_->clock = 639158040000000000ULL;
+  }
+  ads_ = std::make_unique<engine::SimulatedAdClient>([this] { return app().internetReachable(); },
+                                                     [this](std::string_view l) { log_.add(l); });
+  openStore();
+}
+
+GameSession::~GameSession() { engine_.reset(); }
+
+kv::AppServices& GameSession::app() {
+  if (scripted_) return *scripted_;
+  return *system_;
+}
+
+void GameSession::openStore() {
+  auto logLine = [this](std::string_view l) { log_.add(l); };
+  if (options_.dataDir || options_.sqlite) {
+    const std::string dir = options_.dataDir ? options_.dataDir->string() : std::string();
+    prefs_ = std::make_unique<engine::SqlitePrefsStore>(engine::defaultPrefsPath(dir.empty() ? nullptr : dir.c_str(), logLine),
+                                                        logLine);
+  } else {
+    prefs_ = std::make_unique<engine::MemoryPrefsStore>();
+  }
+}
+
+void GameSession::makeEngine() {
+  engine_.reset();
+  engine_ = std::make_unique<engine::Engine>(engine::EngineServices{prefs_.get(), &app(), ads_.get()});
+  adPump_ = std::make_unique<AdPump>(*ads_);
+  engine_->addSystem(adPump_.get());
+  engine_->setSceneBuilder([] { content::buildScene0(); });
+}
+
+void GameSession::start(float firstFrameDt) {
+  quit_ = false;
+  engine::resetClassWideValues();
+  ads_->reset();
+  makeEngine();
+  engine_->launch();
+  frame(firstFrameDt);
+}
+
+void GameSession::frame(float dt) {
+  if (!running()) return;
+  if (scripted_) scripted_->advance(dt);
+  engine_->frame(dt);
+  if (engine_->hasQuit()) quit_ = true;
+}
+
+void GameSession::quit() {
+  if (engine_ && !engine_->hasQuit()) engine_->quit();
+  quit_ = true;
+}
+
+void GameSession::pause() {
+  if (engine_ && running()) engine_->pause(true);
+}
+
+void GameSession::relaunch(float firstFrameDt) {
+  quit();
+  // the same store file opened again, as a new process would
+  if (options_.dataDir || options_.sqlite) {
+    prefs_.reset();
+    engine_.reset();
+    openStore();
+  }
+  start(firstFrameDt);
+}
+
+bool GameSession::running() const { return engine_ && !quit_; }
+
+}  // namespace session

@@ -1,0 +1,69 @@
+// One run of the whole game headless or in a window: the engine with its services, the
+// game's classes and scene 0. The scenario runner, the tests, the bot and the windowed
+// game all start the game through this.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/app_services.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+class SimulatedAdClient;
+}
+
+namespace session {
+
+struct Options {
+  std::optional<std::filesystem::path> dataDir;  // SQLite store in this folder; none: in memory
+  bool sqlite = false;                           // use the SQLite store even without a folder (the user's data folder)
+  bool realServices = false;                     // the machine's clock and network (the window)
+  std::function<bool(std::string_view)> urlOpener;
+  std::function<void(std::string_view)> logEcho;
+};
+
+class GameSession {
+ public:
+  explicit GameSession(Options options);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  void start(float firstFrameDt);   // a new application run: scene 0 and its first frame
+  void frame(float dt);
+  void quit();                      // quit hooks, the store closed; frames do nothing after
+  void pause();                     // pause hooks
+  void relaunch(float firstFrameDt);  // quit, then a new application run on the same store
+  bool running() const;
+
+  engine::Engine& engine() { return *engine_; }
+  engine::LogBook& log() { return log_; }
+  kv::PrefsStore& prefs() { return *prefs_; }
+  engine::ScriptedApp* scripted() { return scripted_.get(); }   // null with real services
+  engine::SystemApp* system() { return system_.get(); }
+  engine::SimulatedAdClient& ads() { return *ads_; }
+  kv::AppServices& app();
+
+ private:
+  void makeEngine();
+  void openStore();
+
+  Options options_;
+  engine::LogBook log_;
+  std::unique_ptr<engine::ScriptedApp> scripted_;
+  std::unique_ptr<engine::SystemApp> system_;
+  std::unique_ptr<kv::PrefsStore> prefs_;
+  std::unique_ptr<engine::SimulatedAdClient> ads_;
+  std::unique_ptr<engine::PhysicsBackend> physics_;
+  std::unique_ptr<engine::FrameSystem> adPump_;
+  std::unique_ptr<engine::Engine> engine_;
+  bool quit_ = false;
+};
+
+// Registers every game class with the registry (once per process).
+void registerGameClasses();
+
+}  // namespace session

@@ -1,0 +1,22 @@
+#include "flow/Keys.h"
+
+#include <charconv>
+
+namespace keys {
+
+std::string skinSold(int n) { return "Is" + std::to_string(n) + "SkinSold"; }
+
+bool parseMoment(std::string_view text, std::uint64_t& out) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  std::uint64_t v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  out = v;
+  return true;
+}
+
+std::string formatMoment(std::uint64_t ticks) { return std::to_string(ticks); }
+
+}  // namespace keys
