@@ -76,7 +76,7 @@ template <class T> concept HandleLike = requires(const T& t) { { t.object() } ->
 
 template <class T> FieldValue toValue(const T& v) {
   if constexpr (std::is_same_v<T, bool>) return v;
-  else if constexpr (std::is_integral_v<T>) return static_cast<std::int64_t>(v);
+  else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) return static_cast<std::int64_t>(v);
   else if constexpr (std::is_floating_point_v<T>) return static_cast<double>(v);
   else if constexpr (std::is_same_v<T, std::string>) return v;
   else if constexpr (std::is_same_v<T, Object>) return v;
@@ -99,7 +99,7 @@ template <class T> bool fromValue(T& out, const FieldValue& v) {
     if (auto* b = std::get_if<bool>(&v)) { out = *b; return true; }
     if (auto* i = std::get_if<std::int64_t>(&v)) { out = *i != 0; return true; }
     return false;
-  } else if constexpr (std::is_integral_v<T>) {
+  } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
     if (auto* i = std::get_if<std::int64_t>(&v)) { out = static_cast<T>(*i); return true; }
     if (auto* d = std::get_if<double>(&v)) { out = static_cast<T>(*d); return true; }
     return false;

@@ -31,6 +31,12 @@ struct Scene0 {
   kv::Object powerLight;                // GUIevents.light, the light of the light power-up
   kv::Object tutorialCamera;            // GameManager.cameraMain
   kv::Object tutorialVoice;             // GameManager.tutoaudio
+
+  // filled by the HUD and menu parts, for the ad controllers
+  kv::Object victoryBonusButton;        // RewardedAd.ClickButton (victory panel)
+  kv::Object menuRewardButton;          // RewardedAd.rewardButton (the menu's timed reward)
+  kv::Object menuRewardImage;           // RewardedAd.image
+  kv::Object internetNotice;            // RewardedAd.internetConnection (the menu's notice)
 };
 
 // The level files are read from this folder (content/levels by default).
