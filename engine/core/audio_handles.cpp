@@ -96,7 +96,7 @@ void AudioPlayer::playOneShot(AudioClip clip, float volume) const {
   auto* p = player(obj_);
   if (!p || !clip || !obj_.activeInHierarchy() || !p->enabled) return;
   p->oneShots.push_back({clip, clip.length(), volume});
-  ++p->playSerial;
+  ++p->oneShotSerial;
 }
 void AudioPlayer::stop() const {
   if (auto* p = player(obj_)) { p->playing = false; p->paused = false; p->time = 0; p->oneShots.clear(); }

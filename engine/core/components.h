@@ -66,7 +66,8 @@ struct AudioPlayerComponent : ComponentOf<AudioPlayerComponent> {
   float volume = 1;
   kv::AudioMixer mixer;
   std::vector<OneShot> oneShots;
-  std::uint32_t playSerial = 0;  // bumps at every play, for backends that mirror players
+  std::uint32_t playSerial = 0;     // bumps at every play(), for backends that mirror players
+  std::uint32_t oneShotSerial = 0;  // bumps at every playOneShot()
 };
 
 struct ColliderComponent : ComponentOf<ColliderComponent> {
