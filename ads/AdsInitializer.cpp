@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ads/AdKeys.h"
+#include "flow/Keys.h"
 #include "platform/app.h"
 #include "platform/prefs.h"
 
@@ -17,8 +17,8 @@ void AdsInitializer::describe(kv::ClassBuilder<AdsInitializer>& c) {
 
 void AdsInitializer::onCreated() {
   kv::PrefsStore& prefs = kv::prefs();
-  if (prefs.contains(adkeys::AdsRemoved)) {
-    removedAds = prefs.loadInt(adkeys::AdsRemoved);
+  if (prefs.contains(keys::AdsRemoved.name)) {
+    removedAds = prefs.loadInt(keys::AdsRemoved.name);
     if (removedAds == 1) return;
   } else {
     removedAds = 0;

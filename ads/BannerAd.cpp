@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "ads/AdKeys.h"
+#include "flow/Keys.h"
 #include "platform/app.h"
 #include "platform/prefs.h"
 
@@ -17,7 +17,7 @@ void BannerAd::describe(kv::ClassBuilder<BannerAd>& c) {
 }
 
 void BannerAd::onCreated() {
-  if (kv::prefs().contains(adkeys::AdsRemoved)) return;
+  if (kv::prefs().contains(keys::AdsRemoved.name)) return;
   _adUnitId = _androidAdUnitId;
   kv::ads().bannerSetPosition(_bannerPosition);
   start(ShowBanner());

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ads/AdKeys.h"
+#include "flow/Keys.h"
 #include "platform/app.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
@@ -15,7 +15,7 @@ void InterAd::describe(kv::ClassBuilder<InterAd>& c) {
 }
 
 void InterAd::onBegin() {
-  if (!kv::prefs().contains(adkeys::AdsRemoved)) start(StartLoading());
+  if (!kv::prefs().contains(keys::AdsRemoved.name)) start(StartLoading());
 }
 
 kv::TimedSequence InterAd::StartLoading() {
@@ -69,7 +69,7 @@ void InterAd::onAdShowComplete(std::string_view unit, kv::AdShowState state) {
 
 void InterAd::payOwedReload() {
   kv::PrefsStore& prefs = kv::prefs();
-  if (!prefs.contains(adkeys::LoadScene)) return;
-  prefs.erase(adkeys::LoadScene);
+  if (!prefs.contains(keys::LoadScene.name)) return;
+  prefs.erase(keys::LoadScene.name);
   kv::loadScene(0);
 }

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "ads/AdKeys.h"
+#include "flow/Keys.h"
 #include "ads/BonusWait.h"
 #include "ads/ClassLink.h"
 #include "platform/app.h"
@@ -34,7 +34,7 @@ void RewardedAd::describe(kv::ClassBuilder<RewardedAd>& c) {
 }
 
 void RewardedAd::onCreated() {
-  if (kv::prefs().contains(adkeys::AdsRemoved)) {
+  if (kv::prefs().contains(keys::AdsRemoved.name)) {
     image.setPicture(sprite);
     return;
   }
@@ -54,8 +54,8 @@ void RewardedAd::LoadAd() {
 
 void RewardedAd::onBegin() {
   kv::PrefsStore& prefs = kv::prefs();
-  if (prefs.contains(adkeys::LastTimeMoreClicked)) {
-    const std::string stored = prefs.loadText(adkeys::LastTimeMoreClicked);
+  if (prefs.contains(keys::LastTimeMoreClicked.name)) {
+    const std::string stored = prefs.loadText(keys::LastTimeMoreClicked.name);
     if (const std::optional<std::uint64_t> moment = parseMoment(stored)) {
       lastTimeClicked = *moment;
     } else {
@@ -74,7 +74,7 @@ void RewardedAd::onFrame() {
 }
 
 void RewardedAd::ShowAd() {
-  if (!kv::prefs().contains(adkeys::AdsRemoved)) {
+  if (!kv::prefs().contains(keys::AdsRemoved.name)) {
     kv::ads().show(_adUnitId, this);
     return;
   }
@@ -101,10 +101,10 @@ void RewardedAd::menuReward() {
   if (const std::optional<std::int64_t> coins = adlink::intField(*menu, "coins", kClassName)) {
     const auto wallet = static_cast<std::int32_t>(*coins + 10);
     if (adlink::setField(*menu, "coins", kv::FieldValue{std::int64_t{wallet}}, kClassName))
-      kv::prefs().storeInt(adkeys::Coin, wallet);
+      kv::prefs().storeInt(keys::Coin.name, wallet);
   }
-  kv::Particles(adlink::objectField(*menu, "vfx", kClassName)).play();
-  kv::AudioPlayer(adlink::objectField(*menu, "sucessFX", kClassName)).play();
+  adlink::objectField(*menu, "vfx", kClassName).find<kv::Particles>().play();
+  adlink::objectField(*menu, "sucessFX", kClassName).find<kv::AudioPlayer>().play();
 }
 
 void RewardedAd::playReward() {
@@ -120,12 +120,12 @@ void RewardedAd::playReward() {
 
 void RewardedAd::RewardClick() {
   lastTimeClicked = kv::app().nowTicks();
-  kv::prefs().storeText(adkeys::LastTimeMoreClicked, std::to_string(lastTimeClicked));
+  kv::prefs().storeText(keys::LastTimeMoreClicked.name, std::to_string(lastTimeClicked));
   if (kv::Behaviour* record = adlink::instanceOf("GameManager", "instance", kClassName)) {
     if (const std::optional<std::int64_t> coins = adlink::intField(*record, "Coins", kClassName)) {
       const auto total = static_cast<std::int32_t>(*coins + 10);
       if (adlink::setField(*record, "Coins", kv::FieldValue{std::int64_t{total}}, kClassName))
-        kv::prefs().storeInt(adkeys::CollectedCoins, total);
+        kv::prefs().storeInt(keys::CollectedCoins.name, total);
     }
   }
   ClickButton.setInteractable(false);

@@ -21,6 +21,7 @@ endfunction()
 # `platform` and game libraries.
 function(karvelo_check_game_libraries)
   get_property(libs GLOBAL PROPERTY KARVELO_GAME_LIBS)
+  message(STATUS "game libraries: ${libs}")
   foreach(lib IN LISTS libs)
     get_target_property(deps ${lib} LINK_LIBRARIES)
     if(NOT deps)
