@@ -113,17 +113,17 @@ class Particles {
   Object obj_;
 };
 
-// Screen layout of a UI object, relative to its parent's rectangle, in reference pixels
-// of a 1920x1080 canvas: anchor point in the parent (0..1), pivot in itself, size. The
-// offset from the anchor is the object's local position (x right, y up), so moving a UI
-// object moves it on the screen.
+// Screen layout of a UI object on the 1920x1080 reference canvas. Its world position is
+// where its pivot sits (x right, y up from the bottom-left corner), so moving a UI object
+// moves it on the screen. `set` places it once, relative to its parent's rectangle: the
+// anchor point in the parent (0..1) plus an offset; the parent's rectangle must be set first.
 class UiRect {
  public:
   static constexpr ComponentKind kind = ComponentKind::UiRect;
   UiRect() = default;
   explicit UiRect(Object o) : obj_(o) {}
   explicit operator bool() const;
-  void set(float anchorX, float anchorY, float offsetX, float offsetY, float width, float height,  // offset sets the local position
+  void set(float anchorX, float anchorY, float offsetX, float offsetY, float width, float height,
            float pivotX = 0.5f, float pivotY = 0.5f) const;
   void setStretch() const;                     // fill the parent
   void setBackground(Colour colour) const;     // a plain panel colour (alpha 0: none)

@@ -247,13 +247,37 @@ void Particles::setLook(Colour c, int count, float speed, float lifetime) const 
 }
 
 UiRect::operator bool() const { return comp<engine::UiRectComponent>(obj_, kind) != nullptr; }
-void UiRect::set(float ax, float ay, float ox, float oy, float w, float h, float px, float py) const {
-  if (auto* r = comp<engine::UiRectComponent>(obj_, kind)) {
-    r->anchorX = ax; r->anchorY = ay; r->width = w; r->height = h; r->pivotX = px; r->pivotY = py; r->stretch = false;
-    obj_.setLocalPosition({ox, oy, 0});
+namespace {
+// A UI object's rectangle on the 1920x1080 reference canvas: its world position is where its
+// pivot sits (x right, y up from the bottom-left corner).
+struct Rect { float x, y, w, h; };
+Rect parentRect(Object o) {
+  for (Object p = o.parent(); p; p = p.parent()) {
+    if (auto* r = comp<engine::UiRectComponent>(p, UiRect::kind)) {
+      const Vec3 pos = p.position();
+      return {pos.x - r->pivotX * r->width, pos.y - r->pivotY * r->height, r->width, r->height};
+    }
   }
+  return {0, 0, 1920, 1080};
 }
-void UiRect::setStretch() const { if (auto* r = comp<engine::UiRectComponent>(obj_, kind)) r->stretch = true; }
+}  // namespace
+void UiRect::set(float ax, float ay, float ox, float oy, float w, float h, float px, float py) const {
+  auto* r = comp<engine::UiRectComponent>(obj_, kind);
+  if (!r) return;
+  r->anchorX = ax; r->anchorY = ay; r->width = w; r->height = h; r->pivotX = px; r->pivotY = py; r->stretch = false;
+  const Rect p = parentRect(obj_);
+  obj_.setPosition({p.x + ax * p.w + ox, p.y + ay * p.h + oy, 0});
+}
+void UiRect::setStretch() const {
+  auto* r = comp<engine::UiRectComponent>(obj_, kind);
+  if (!r) return;
+  const Rect p = parentRect(obj_);
+  r->stretch = true;
+  r->anchorX = r->anchorY = r->pivotX = r->pivotY = 0.5f;
+  r->width = p.w;
+  r->height = p.h;
+  obj_.setPosition({p.x + p.w / 2, p.y + p.h / 2, 0});
+}
 void UiRect::setBackground(Colour c) const { if (auto* r = comp<engine::UiRectComponent>(obj_, kind)) r->background = c; }
 
 Joystick::operator bool() const { return comp<engine::JoystickComponent>(obj_, kind) != nullptr; }
