@@ -15,10 +15,17 @@ class Behaviour;
 
 // An operation of a behaviour bound by name through the registry ("PlayLevel" with 3).
 struct Binding {
+  enum class Arg : std::uint8_t { None, Int, Float, Text, EventValue };
+  Binding() = default;
+  Binding(Object target_, std::string className_, std::string operation_, Arg arg_ = Arg::None, int intArg_ = 0,
+          float floatArg_ = 0, std::string textArg_ = {})
+      : target(target_), className(std::move(className_)), operation(std::move(operation_)), arg(arg_), intArg(intArg_),
+        floatArg(floatArg_), textArg(std::move(textArg_)) {}
+
   Object target;                 // the object whose behaviour of `className` is called
   std::string className;
   std::string operation;
-  enum class Arg : std::uint8_t { None, Int, Float, Text, EventValue } arg = Arg::None;
+  Arg arg = Arg::None;
   int intArg = 0;
   float floatArg = 0;
   std::string textArg;

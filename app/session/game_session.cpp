@@ -3,6 +3,7 @@
 #include "content/scene/scene0.h"
 #include "engine/ads/simulated_ad_client.h"
 #include "engine/core/registry_store.h"
+#include "engine/physics_bridge/bullet_backend.h"
 #include "engine/prefs/memory_prefs_store.h"
 #include "engine/prefs/prefs_path.h"
 #include "engine/prefs/sqlite_prefs_store.h"
@@ -36,7 +37,10 @@ GameSession::GameSession(Options options) : options_(std::move(options)) {
   openStore();
 }
 
-GameSession::~GameSession() { engine_.reset(); }
+GameSession::~GameSession() {
+  engine_.reset();
+  physics_.reset();
+}
 
 kv::AppServices& GameSession::app() {
   if (scripted_) return *scripted_;
@@ -55,8 +59,13 @@ void GameSession::openStore() {
 }
 
 void GameSession::makeEngine() {
-  engine_.reset();
+  engine_.reset();   // its scene goes first: the physics hears every body leave
+  physics_.reset();
   engine_ = std::make_unique<engine::Engine>(engine::EngineServices{prefs_.get(), &app(), ads_.get()});
+  engine::physics::Settings physicsSettings;
+  physicsSettings.log = [this](std::string_view l) { log_.add(l); };
+  physics_ = std::make_unique<engine::BulletBackend>(engine_->world(), std::move(physicsSettings));
+  engine_->setPhysics(physics_.get());
   adPump_ = std::make_unique<AdPump>(*ads_);
   engine_->addSystem(adPump_.get());
   engine_->setSceneBuilder([] { content::buildScene0(); });

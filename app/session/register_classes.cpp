@@ -1,6 +1,9 @@
 // Every game class, known to the registry by its name. Each subsystem adds its line here.
 #include "ads/register.h"
 #include "app/session/game_session.h"
+#include "hud/register.h"
+#include "play/register.h"
+#include "player/register.h"
 
 namespace session {
 
@@ -9,6 +12,9 @@ void registerGameClasses() {
   if (done) return;
   done = true;
   registerAdsClasses();
+  registerPlayClasses();
+  registerPlayerClasses();
+  registerHudClasses();
 }
 
 }  // namespace session

@@ -19,6 +19,7 @@ namespace engine {
 struct Component {
   virtual ~Component() = default;
   virtual std::unique_ptr<Component> clone() const = 0;
+  virtual void forgetBackend() {}  // a copy starts without the original's mirrors elsewhere
   bool enabled = true;
 };
 
@@ -76,6 +77,7 @@ struct ColliderComponent : ComponentOf<ColliderComponent> {
   kv::Vec3 center{};
   bool trigger = false;
   std::uint32_t backendId = 0;  // the physics backend's id, 0 when not registered
+  void forgetBackend() override { backendId = 0; }
 };
 
 struct CharacterMoverComponent : ComponentOf<CharacterMoverComponent> {
@@ -85,6 +87,7 @@ struct CharacterMoverComponent : ComponentOf<CharacterMoverComponent> {
   bool grounded = false;
   kv::Vec3 velocity{};
   std::uint32_t backendId = 0;
+  void forgetBackend() override { backendId = 0; }
 };
 
 struct RigidBodyComponent : ComponentOf<RigidBodyComponent> {
@@ -92,6 +95,7 @@ struct RigidBodyComponent : ComponentOf<RigidBodyComponent> {
   kv::Vec3 angularVelocity{};
   kv::Vec3 pendingTorque{};
   std::uint32_t backendId = 0;
+  void forgetBackend() override { backendId = 0; }
 };
 
 struct MeshRendererComponent : ComponentOf<MeshRendererComponent> {

@@ -190,7 +190,7 @@ void Engine::tickAnimators(float dt) {
         }
         const float phase = a->swingPeriod > 0 ? a->clipTime / a->swingPeriod : 0;
         r->localPosition = a->restLocalPosition + a->swingAxis * (a->swingAmplitude * std::sin(phase * 6.2831853f));
-        world_.touchTransform();
+        world_.touchTransform(id);
         break;
       }
       default: break;

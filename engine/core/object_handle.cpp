@@ -50,15 +50,15 @@ void Object::setPosition(Vec3 p) const { if (rec(id_)) world()->setWorldPosition
 Quat Object::rotation() const { return world() ? world()->worldRotation(id_) : Quat{}; }
 void Object::setRotation(Quat q) const { if (rec(id_)) world()->setWorldRotation(id_, q); }
 Vec3 Object::localPosition() const { auto* r = rec(id_); return r ? r->localPosition : Vec3{}; }
-void Object::setLocalPosition(Vec3 p) const { if (auto* r = rec(id_)) { r->localPosition = p; world()->touchTransform(); } }
+void Object::setLocalPosition(Vec3 p) const { if (auto* r = rec(id_)) { r->localPosition = p; world()->touchTransform(id_); } }
 Quat Object::localRotation() const { auto* r = rec(id_); return r ? r->localRotation : Quat{}; }
-void Object::setLocalRotation(Quat q) const { if (auto* r = rec(id_)) { r->localRotation = normalized(q); world()->touchTransform(); } }
+void Object::setLocalRotation(Quat q) const { if (auto* r = rec(id_)) { r->localRotation = normalized(q); world()->touchTransform(id_); } }
 Vec3 Object::localScale() const { auto* r = rec(id_); return r ? r->localScale : Vec3{1, 1, 1}; }
-void Object::setLocalScale(Vec3 s) const { if (auto* r = rec(id_)) { r->localScale = s; world()->touchTransform(); } }
+void Object::setLocalScale(Vec3 s) const { if (auto* r = rec(id_)) { r->localScale = s; world()->touchTransform(id_); } }
 void Object::rotate(Vec3 localAxis, float degrees) const {
   if (auto* r = rec(id_)) {
     r->localRotation = normalized(r->localRotation * Quat::angleAxis(degrees, localAxis));
-    world()->touchTransform();
+    world()->touchTransform(id_);
   }
 }
 bool Object::hasComponent(ComponentKind kind) const { return world() && world()->component(id_, kind) != nullptr; }

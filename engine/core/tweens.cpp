@@ -95,7 +95,7 @@ void Tweens::apply(std::uint32_t slot, float localTime) {
   if (t.kind == Kind::Move) world_.setWorldPosition(t.target, v);
   else {
     r->localScale = v;
-    world_.touchTransform();
+    world_.touchTransform(t.target);
   }
 }
 
@@ -120,7 +120,7 @@ void Tweens::rewind(std::uint32_t slot) {
   if (t.kind == Kind::Move) world_.setWorldPosition(t.target, t.from);
   else if (ObjectRecord* r = world_.get(t.target)) {
     r->localScale = t.from;
-    world_.touchTransform();
+    world_.touchTransform(t.target);
   }
 }
 

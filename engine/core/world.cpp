@@ -36,6 +36,7 @@ kv::ObjectId World::create(std::string name, kv::ObjectId parent) {
   if (r.generation == 0) r.generation = 1;
   r.alive = true;
   r.pendingDestroy = false;
+  r.movedMark = 0;
   r.name = std::move(name);
   r.tag = "Untagged";
   r.activeSelf = true;
@@ -57,7 +58,7 @@ kv::ObjectId World::create(std::string name, kv::ObjectId parent) {
     roots_.push_back(id);
     r.activeInHierarchy = true;
   }
-  ++transformSerial_;
+  touchTransform(id);
   frameOrderDirty_ = true;
   return id;
 }
@@ -93,7 +94,7 @@ void World::setParent(kv::ObjectId id, kv::ObjectId parent, bool keepWorld) {
   setActiveInHierarchyRecursive(id, parentActive, activated, deactivated);
   if (deactivated && Sequences::current()) Sequences::current()->stopWhereOwnerInactive();
   runCreatedFor(activated);
-  ++transformSerial_;
+  touchTransform(id);
   frameOrderDirty_ = true;
 }
 
@@ -202,14 +203,14 @@ void World::setWorldPosition(kv::ObjectId id, kv::Vec3 p) {
     const kv::Vec3 ps = worldScale(r->parent);
     r->localPosition = {ps.x != 0 ? local.x / ps.x : 0, ps.y != 0 ? local.y / ps.y : 0, ps.z != 0 ? local.z / ps.z : 0};
   }
-  ++transformSerial_;
+  touchTransform(id);
 }
 
 void World::setWorldRotation(kv::ObjectId id, kv::Quat q) {
   ObjectRecord* r = get(id);
   if (!r) return;
   r->localRotation = alive(r->parent) ? kv::normalized(worldRotation(r->parent).conjugate() * q) : kv::normalized(q);
-  ++transformSerial_;
+  touchTransform(id);
 }
 
 Component* World::component(kv::ObjectId id, kv::ComponentKind kind) {
@@ -375,7 +376,10 @@ kv::ObjectId World::copySubtree(kv::ObjectId src, kv::ObjectId parent) {
     d->localRotation = lr;
     d->localScale = ls;
     for (std::size_t k = 0; k < s2->components.size(); ++k)
-      if (s2->components[k]) d->components[k] = s2->components[k]->clone();
+      if (s2->components[k]) {
+        d->components[k] = s2->components[k]->clone();
+        d->components[k]->forgetBackend();
+      }
     for (const BehaviourSlot& b : s2->behaviours) {
       auto copy = b.behaviour->clone();
       kv::BehaviourAccess::bind(*copy, id, nextSerial_++);

@@ -30,6 +30,7 @@ struct ObjectRecord {
   std::string tag = "Untagged";
   bool activeSelf = true;
   bool activeInHierarchy = false;
+  std::uint64_t movedMark = 0;  // the move epoch in which it last went on the moved list
   kv::ObjectId parent{};
   std::vector<kv::ObjectId> children;
   kv::Vec3 localPosition{};
@@ -81,7 +82,20 @@ class World {
   void setWorldPosition(kv::ObjectId id, kv::Vec3 p);
   void setWorldRotation(kv::ObjectId id, kv::Quat q);
   std::uint64_t transformSerial() const { return transformSerial_; }
-  void touchTransform() { ++transformSerial_; }
+  // An object's own transform changed (its subtree moved with it); systems that mirror
+  // positions (physics) take the list once per frame.
+  void touchTransform(kv::ObjectId id) {
+    ++transformSerial_;
+    if (ObjectRecord* r = get(id); r && r->movedMark != moveEpoch_) {
+      r->movedMark = moveEpoch_;
+      moved_.push_back(id);
+    }
+  }
+  void takeMoved(std::vector<kv::ObjectId>& out) {
+    out.clear();
+    out.swap(moved_);
+    ++moveEpoch_;
+  }
 
   // components
   Component* component(kv::ObjectId id, kv::ComponentKind kind);
@@ -143,6 +157,8 @@ class World {
   std::vector<kv::ObjectId> scratchActivated_;
   std::uint32_t nextSerial_ = 1;
   std::uint64_t transformSerial_ = 0;
+  std::vector<kv::ObjectId> moved_;
+  std::uint64_t moveEpoch_ = 1;
   std::size_t liveCount_ = 0;
   bool building_ = false;
 };

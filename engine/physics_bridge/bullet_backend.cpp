@@ -1,0 +1,208 @@
+#include "engine/physics_bridge/bullet_backend.h"
+
+#include <cmath>
+
+#include "platform/app.h"
+
+namespace engine {
+
+namespace {
+constexpr auto kCollider = kv::ComponentKind::Collider;
+constexpr auto kMover = kv::ComponentKind::CharacterMover;
+constexpr auto kBody = kv::ComponentKind::RigidBody;
+kv::Vec3 absScale(kv::Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+}  // namespace
+
+BulletBackend::BulletBackend(World& world, physics::Settings settings) : world_(world), phys_(std::move(settings)) {
+  moved_.reserve(256);
+  stack_.reserve(256);
+}
+
+physics::UserId BulletBackend::userOf(kv::ObjectId id) {
+  if (generations_.size() <= id.slot) {
+    generations_.resize(id.slot + 1, 0);
+    colliderInfo_.resize(id.slot + 1);
+  }
+  generations_[id.slot] = id.generation;
+  return id.slot;
+}
+
+kv::ObjectId BulletBackend::objectOf(physics::UserId user) const {
+  if (user >= generations_.size()) return {};
+  const kv::ObjectId id{user, generations_[user]};
+  return world_.alive(id) ? id : kv::ObjectId{};
+}
+
+physics::Pose BulletBackend::poseOf(kv::ObjectId id) const { return {world_.worldPosition(id), world_.worldRotation(id)}; }
+
+bool BulletBackend::hasMover(kv::ObjectId id) { return world_.component(id, kMover) != nullptr; }
+
+physics::Shape BulletBackend::colliderShape(kv::ObjectId id, const ColliderComponent& c) const {
+  const kv::Vec3 s = absScale(world_.worldScale(id));
+  const kv::Vec3 centre{c.center.x * s.x, c.center.y * s.y, c.center.z * s.z};
+  switch (c.shape) {
+    case kv::ColliderShape::Box: return physics::Shape::box({c.size.x * s.x, c.size.y * s.y, c.size.z * s.z}, centre);
+    case kv::ColliderShape::Sphere: return physics::Shape::sphere(c.size.x * std::max({s.x, s.y, s.z}), centre);
+    case kv::ColliderShape::Capsule: return physics::Shape::capsule(c.size.x * std::max(s.x, s.z), c.size.y * s.y, centre);
+  }
+  return {};
+}
+
+void BulletBackend::addCollider(kv::ObjectId id, bool moving) {
+  auto* c = world_.component<ColliderComponent>(id, kCollider);
+  if (!c || c->backendId) return;
+  // A character's own capsule is its mover's contact switch, not a second body.
+  if (hasMover(id)) return;
+  const physics::UserId user = userOf(id);
+  c->backendId = phys_.addCollider(user, colliderShape(id, *c), poseOf(id), c->trigger, moving).value;
+  colliderInfo_[id.slot] = {moving, steps_};
+  refreshEnabled(id);
+}
+
+void BulletBackend::removeCollider(ColliderComponent& c) {
+  if (c.backendId) phys_.remove(physics::ColliderId{c.backendId});
+  c.backendId = 0;
+}
+
+void BulletBackend::refreshEnabled(kv::ObjectId id) {
+  const ObjectRecord* r = world_.get(id);
+  if (!r) return;
+  const bool active = r->activeInHierarchy;
+  auto* c = world_.component<ColliderComponent>(id, kCollider);
+  if (auto* m = world_.component<CharacterMoverComponent>(id, kMover); m && m->backendId) {
+    const physics::CharacterId ch{m->backendId};
+    phys_.setMoverEnabled(ch, active && m->enabled);
+    phys_.setCollisionEnabled(ch, !c || c->enabled);
+  }
+  if (c && c->backendId) phys_.setEnabled(physics::ColliderId{c->backendId}, active && c->enabled);
+  if (auto* b = world_.component<RigidBodyComponent>(id, kBody); b && b->backendId)
+    phys_.setEnabled(physics::BodyId{b->backendId}, active && b->enabled);
+}
+
+void BulletBackend::componentAdded(kv::ObjectId id, kv::ComponentKind kind) {
+  if (kind == kCollider) {
+    addCollider(id, false);
+  } else if (kind == kMover) {
+    auto* m = world_.component<CharacterMoverComponent>(id, kMover);
+    if (auto* c = world_.component<ColliderComponent>(id, kCollider)) removeCollider(*c);
+    m->backendId = phys_.addCharacter(userOf(id), m->radius, m->height, m->center, world_.worldPosition(id)).value;
+    refreshEnabled(id);
+  } else if (kind == kBody) {
+    auto* b = world_.component<RigidBodyComponent>(id, kBody);
+    physics::Shape shape = physics::Shape::box(absScale(world_.worldScale(id)));
+    if (auto* c = world_.component<ColliderComponent>(id, kCollider)) {
+      shape = colliderShape(id, *c);
+      removeCollider(*c);
+    }
+    b->backendId = phys_.addRigidBody(userOf(id), shape, b->mass, poseOf(id)).value;
+  }
+}
+
+void BulletBackend::componentRemoved(kv::ObjectId, kv::ComponentKind kind, Component& comp) {
+  if (kind == kCollider) {
+    removeCollider(static_cast<ColliderComponent&>(comp));
+  } else if (kind == kMover) {
+    auto& m = static_cast<CharacterMoverComponent&>(comp);
+    if (m.backendId) phys_.remove(physics::CharacterId{m.backendId});
+    m.backendId = 0;
+  } else if (kind == kBody) {
+    auto& b = static_cast<RigidBodyComponent&>(comp);
+    if (b.backendId) phys_.remove(physics::BodyId{b.backendId});
+    b.backendId = 0;
+  }
+}
+
+void BulletBackend::activeChanged(kv::ObjectId id, bool) { refreshEnabled(id); }
+void BulletBackend::enabledChanged(kv::ObjectId id, kv::ComponentKind) { refreshEnabled(id); }
+
+void BulletBackend::shapeChanged(kv::ObjectId id, kv::ComponentKind kind) {
+  if (kind == kCollider) {
+    auto* c = world_.component<ColliderComponent>(id, kCollider);
+    if (!c) return;
+    const bool moving = id.slot < colliderInfo_.size() && colliderInfo_[id.slot].moving;
+    removeCollider(*c);  // the trigger flag may have changed: a new body
+    addCollider(id, moving);
+    if (auto* m = world_.component<CharacterMoverComponent>(id, kMover); m && m->backendId) refreshEnabled(id);
+  } else if (kind == kMover) {
+    auto* m = world_.component<CharacterMoverComponent>(id, kMover);
+    if (m && m->backendId) phys_.setCharacterShape(physics::CharacterId{m->backendId}, m->radius, m->height, m->center);
+  }
+}
+
+void BulletBackend::addTorque(kv::ObjectId id, kv::Vec3 torque) {
+  if (auto* b = world_.component<RigidBodyComponent>(id, kBody); b && b->backendId) phys_.addTorque(physics::BodyId{b->backendId}, torque);
+}
+
+void BulletBackend::moveCharacter(kv::ObjectId id, kv::Vec3 displacement, float dt) {
+  auto* m = world_.component<CharacterMoverComponent>(id, kMover);
+  if (!m || !m->backendId) return;
+  const physics::CharacterId ch{m->backendId};
+  phys_.move(ch, displacement, dt);
+  if (const physics::CharacterState* st = phys_.character(ch)) {
+    world_.setWorldPosition(id, st->position);
+    m->grounded = st->grounded;
+    // The game asks "is it walking": a frame's walk followed by a gravity push the floor
+    // stops still counts as walking.
+    m->velocity = st->frameVelocity;
+  }
+}
+
+void BulletBackend::syncObject(kv::ObjectId id) {
+  if (auto* c = world_.component<ColliderComponent>(id, kCollider); c && c->backendId) {
+    ColliderInfo& info = colliderInfo_[id.slot];
+    // A collider that moves after its first step becomes a moving one.
+    if (!info.moving && steps_ > info.addedStep + 1) {
+      removeCollider(*c);
+      addCollider(id, true);
+    } else {
+      phys_.setPose(physics::ColliderId{c->backendId}, poseOf(id));
+      phys_.setShape(physics::ColliderId{c->backendId}, colliderShape(id, *c));
+    }
+  }
+  if (auto* m = world_.component<CharacterMoverComponent>(id, kMover); m && m->backendId) {
+    const physics::CharacterId ch{m->backendId};
+    const kv::Vec3 p = world_.worldPosition(id);
+    if (const physics::CharacterState* st = phys_.character(ch); st && !(st->position == p)) phys_.setPosition(ch, p);
+  }
+  if (auto* b = world_.component<RigidBodyComponent>(id, kBody); b && b->backendId) phys_.setPose(physics::BodyId{b->backendId}, poseOf(id));
+}
+
+void BulletBackend::syncSubtree(kv::ObjectId root) {
+  stack_.clear();
+  stack_.push_back(root);
+  while (!stack_.empty()) {
+    const kv::ObjectId id = stack_.back();
+    stack_.pop_back();
+    const ObjectRecord* r = world_.get(id);
+    if (!r) continue;
+    syncObject(id);
+    for (kv::ObjectId c : world_.get(id)->children) stack_.push_back(c);
+  }
+}
+
+void BulletBackend::step(float dt, std::vector<ContactEvent>& events) {
+  world_.takeMoved(moved_);
+  for (kv::ObjectId id : moved_) syncSubtree(id);
+  ++steps_;
+  const physics::StepEvents& ev = phys_.step(dt);
+  // rigid bodies move under the dynamics: their objects follow
+  for (kv::ObjectId id : world_.objectsWith(kBody)) {
+    auto* b = world_.component<RigidBodyComponent>(id, kBody);
+    if (!b || !b->backendId) continue;
+    if (auto pose = phys_.pose(physics::BodyId{b->backendId})) {
+      world_.setWorldPosition(id, pose->position);
+      world_.setWorldRotation(id, pose->rotation);
+    }
+    if (auto w = phys_.angularVelocity(physics::BodyId{b->backendId})) b->angularVelocity = *w;
+  }
+  for (const physics::SolidContactBegin& c : ev.solidContacts) {
+    const kv::ObjectId a = objectOf(c.characterUserId), o = objectOf(c.otherUserId);
+    if (a.generation && o.generation) events.push_back({ContactEvent::Kind::Solid, a, o});
+  }
+  for (const physics::TriggerEnter& t : ev.triggerEntries) {
+    const kv::ObjectId a = objectOf(t.triggerUserId), o = objectOf(t.otherUserId);
+    if (a.generation && o.generation) events.push_back({ContactEvent::Kind::Volume, a, o});
+  }
+}
+
+}  // namespace engine

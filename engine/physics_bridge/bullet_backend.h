@@ -1,0 +1,52 @@
+// The engine's physics on the Bullet world: colliders, character movers and rigid bodies of
+// the scene mirrored into engine/physics, moved objects synced before every step, and the
+// contacts that began handed back as scene objects.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/physics_backend.h"
+#include "engine/physics/world.h"
+
+namespace engine {
+
+class BulletBackend : public PhysicsBackend {
+ public:
+  explicit BulletBackend(World& world, physics::Settings settings = {});
+
+  // ComponentObserver
+  void componentAdded(kv::ObjectId id, kv::ComponentKind kind) override;
+  void componentRemoved(kv::ObjectId id, kv::ComponentKind kind, Component& c) override;
+  void activeChanged(kv::ObjectId id, bool active) override;
+  // PhysicsBackend
+  void moveCharacter(kv::ObjectId id, kv::Vec3 displacement, float dt) override;
+  void step(float dt, std::vector<ContactEvent>& events) override;
+  void enabledChanged(kv::ObjectId id, kv::ComponentKind kind) override;
+  void shapeChanged(kv::ObjectId id, kv::ComponentKind kind) override;
+  void addTorque(kv::ObjectId id, kv::Vec3 torque) override;
+
+  physics::World& physicsWorld() { return phys_; }
+  kv::ObjectId objectOf(physics::UserId user) const;
+  physics::UserId userOf(kv::ObjectId id);
+
+ private:
+  void addCollider(kv::ObjectId id, bool moving);
+  void removeCollider(ColliderComponent& c);
+  void syncObject(kv::ObjectId id);
+  void syncSubtree(kv::ObjectId id);
+  void refreshEnabled(kv::ObjectId id);
+  physics::Shape colliderShape(kv::ObjectId id, const ColliderComponent& c) const;
+  physics::Pose poseOf(kv::ObjectId id) const;
+  bool hasMover(kv::ObjectId id);
+
+  World& world_;
+  physics::World phys_;
+  std::vector<std::uint32_t> generations_;  // of the object behind each user id (its slot)
+  struct ColliderInfo { bool moving = false; std::uint64_t addedStep = 0; };
+  std::vector<ColliderInfo> colliderInfo_;  // by slot
+  std::vector<kv::ObjectId> moved_;
+  std::vector<kv::ObjectId> stack_;
+  std::uint64_t steps_ = 0;
+};
+
+}  // namespace engine
