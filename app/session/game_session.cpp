@@ -83,6 +83,7 @@ void GameSession::start(float firstFrameDt) {
 void GameSession::frame(float dt) {
   if (!running()) return;
   if (scripted_) scripted_->advance(dt);
+  if (beforeFrame_) beforeFrame_();
   engine_->frame(dt);
   if (engine_->hasQuit()) quit_ = true;
 }

@@ -38,6 +38,8 @@ class GameSession {
   void pause();                     // pause hooks
   void relaunch(float firstFrameDt);  // quit, then a new application run on the same store
   bool running() const;
+  // Runs before every frame, the first frame of a start included (the runner's held stick).
+  void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
 
   engine::Engine& engine() { return *engine_; }
   engine::LogBook& log() { return log_; }
@@ -61,6 +63,7 @@ class GameSession {
   std::unique_ptr<engine::FrameSystem> adPump_;
   std::unique_ptr<engine::Engine> engine_;
   bool quit_ = false;
+  std::function<void()> beforeFrame_;
 };
 
 // Registers every game class with the registry (once per process).
