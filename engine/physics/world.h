@@ -14,8 +14,9 @@
 //     so anything it still touches when switched back on is reported as a new contact.
 //   - mover: whether `move` does anything. A disabled mover stands still and is out of the world
 //     altogether (no contacts, no triggers, not pushed by moving obstacles).
-// Characters ignore each other, and ignore colliders carrying their own user id (the engine may
-// register the character object's own capsule collider as well).
+// Characters ignore each other, and ignore colliders carrying their own user id. An object with
+// a character should not have its capsule collider registered too (it would enter volumes on
+// its own account): its collider switch is the character's collision switch.
 //
 // `step(dt)` runs once per frame: it pushes characters out of moving obstacles that ran into
 // them, steps the rigid bodies and returns the contacts that began since the previous step. A

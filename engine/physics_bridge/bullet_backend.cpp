@@ -55,7 +55,7 @@ void BulletBackend::addCollider(kv::ObjectId id, bool moving) {
   if (hasMover(id)) return;
   const physics::UserId user = userOf(id);
   c->backendId = phys_.addCollider(user, colliderShape(id, *c), poseOf(id), c->trigger, moving).value;
-  colliderInfo_[id.slot] = {moving, steps_};
+  colliderInfo_[id.slot] = {moving, steps_, world_.worldScale(id)};
   refreshEnabled(id);
 }
 
@@ -137,6 +137,10 @@ void BulletBackend::moveCharacter(kv::ObjectId id, kv::Vec3 displacement, float 
   auto* m = world_.component<CharacterMoverComponent>(id, kMover);
   if (!m || !m->backendId) return;
   const physics::CharacterId ch{m->backendId};
+  // The game may have placed the character since the last step (a start point, a revive):
+  // the move starts from where the object is.
+  const kv::Vec3 at = world_.worldPosition(id);
+  if (const physics::CharacterState* st = phys_.character(ch); st && !(st->position == at)) phys_.setPosition(ch, at);
   phys_.move(ch, displacement, dt);
   if (const physics::CharacterState* st = phys_.character(ch)) {
     world_.setWorldPosition(id, st->position);
@@ -156,7 +160,11 @@ void BulletBackend::syncObject(kv::ObjectId id) {
       addCollider(id, true);
     } else {
       phys_.setPose(physics::ColliderId{c->backendId}, poseOf(id));
-      phys_.setShape(physics::ColliderId{c->backendId}, colliderShape(id, *c));
+      const kv::Vec3 scale = world_.worldScale(id);
+      if (!(scale == info.scale)) {  // a scale tween (the TNT's charge) resizes the shape
+        info.scale = scale;
+        phys_.setShape(physics::ColliderId{c->backendId}, colliderShape(id, *c));
+      }
     }
   }
   if (auto* m = world_.component<CharacterMoverComponent>(id, kMover); m && m->backendId) {

@@ -42,7 +42,7 @@ class BulletBackend : public PhysicsBackend {
   World& world_;
   physics::World phys_;
   std::vector<std::uint32_t> generations_;  // of the object behind each user id (its slot)
-  struct ColliderInfo { bool moving = false; std::uint64_t addedStep = 0; };
+  struct ColliderInfo { bool moving = false; std::uint64_t addedStep = 0; kv::Vec3 scale{1, 1, 1}; };
   std::vector<ColliderInfo> colliderInfo_;  // by slot
   std::vector<kv::ObjectId> moved_;
   std::vector<kv::ObjectId> stack_;

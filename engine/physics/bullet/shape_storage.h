@@ -21,11 +21,14 @@ class ShapeStorage {
   const btConvexShape* get() const;
   ShapeKind kind() const { return kind_; }
   Vec3 centre() const { return centre_; }
+  // How far the shape reaches from its middle in any direction, however it is turned.
+  btScalar reach() const { return reach_; }
 
  private:
   std::variant<std::monostate, btBoxShape, btSphereShape, btCapsuleShape> shape_;
   ShapeKind kind_ = ShapeKind::Box;
   Vec3 centre_{};
+  btScalar reach_ = 0;
 };
 
 }  // namespace engine::physics
