@@ -10,6 +10,8 @@
 #include "platform/registry.h"
 #include "platform/ui.h"
 
+class GameManager;
+
 class GUIevents : public kv::BehaviourOf<GUIevents> {
  public:
   static constexpr std::string_view kClassName = "GUIevents";
@@ -69,4 +71,8 @@ class GUIevents : public kv::BehaviourOf<GUIevents> {
   kv::TimedSequence wallActive(float ActionDuration);
   kv::TimedSequence ObstaclesAreBack(float ActionDuration);
   kv::TimedSequence ReadyToContinue();
+
+  void showInterstitial();
+  void leavePlay(bool online);
+  void enterLevel(GameManager& gm, std::int32_t L);
 };

@@ -38,6 +38,9 @@ class Animator {
   bool enabled() const;
   void setEnabled(bool enabled) const;
   void setClipSet(ClipSet clips) const;             // scene building
+  // The Hazard clip: a swing along a local axis, `amplitude` each way, one cycle per `period`
+  // seconds at playback speed 1 (scene building).
+  void setSwing(Vec3 axis, float amplitude, float period) const;
  private:
   Object obj_;
 };

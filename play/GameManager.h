@@ -70,4 +70,11 @@ class GameManager : public kv::BehaviourOf<GameManager> {
  private:
   kv::TimedSequence ChangeBlendTime();
   kv::TimedSequence DisableSound(kv::AudioPlayer audio);
+
+  // set-up steps
+  void writeCounters(kv::Object eagleVision, kv::Object light);
+  void startMusicAndLatePowerUps(std::int32_t levelNumber);
+  void placeCharacter();
+  void removeCollected();
+  void prepareHud(std::int32_t levelNumber);
 };

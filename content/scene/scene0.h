@@ -50,5 +50,7 @@ void buildPlay(Scene0& s);   // levels, characters, camera rig, GameManager, the
 void buildHud(Scene0& s);    // the play HUD's children and GUIevents
 void buildMenu(Scene0& s);   // menu screens, UIManager, the shops, the backdrop
 void buildAds(Scene0& s);    // the ad controllers
+// after buildHud: the contact rules and the tutorial on every character, the victory bonus
+void decorateHudPanels(Scene0& s);
 
 }  // namespace content

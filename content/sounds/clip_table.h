@@ -12,6 +12,7 @@ struct Recipe {
   double seconds;
   int sampleRate;
   float peak;  // loudness relative to the other clips, below full scale
+  float rms;   // average level wanted, or 0 to go by the peak alone
   bool loops;
   void (*fill)(Mix&);
 

@@ -13,18 +13,24 @@ namespace {
 // Noise through a low-pass whose cutoff glides from `fromHz` to `toHz`: scuffs, rumbles, blasts.
 void filteredNoise(Mix& mix, std::size_t start, float gain, double attack, double release, float fromHz,
                    float toHz, double glideSeconds, std::uint32_t seed) {
-  const int rate = mix.sampleRate();
-  Envelope envelope(rate, attack, 0.0, release);
-  Noise noise(seed);
-  LowPass tone;
-  const float glide = float(std::pow(double(toHz) / fromHz, 1.0 / std::max(1.0, glideSeconds * rate)));
-  float cutoff = fromHz;
-  auto out = mix.writer(start);
-  for (std::size_t i = 0, n = envelope.frames(); i < n && !out.ended(); ++i) {
-    if ((i & 15) == 0) tone.setCutoff(cutoff, rate);
-    out.add(gain * envelope.next() * tone(noise()));
-    if (cutoff > toHz) cutoff *= glide;
-  }
+  const NoteKey key{"filtered noise", {attack, release, fromHz, toHz, glideSeconds, double(seed)}};
+  mix.stamp(start, gain, key, [&](std::vector<float>& out) {
+    const int rate = mix.sampleRate();
+    Envelope envelope(rate, attack, 0.0, release);
+    Noise noise(seed);
+    LowPass tone, steeper;  // two poles: the glide is heard as the blast closing down
+    const float glide = float(std::pow(double(toHz) / fromHz, 1.0 / std::max(1.0, glideSeconds * rate)));
+    float cutoff = fromHz;
+    out.resize(envelope.frames());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      if ((i & 15) == 0) {
+        tone.setCutoff(cutoff, rate);
+        steeper.setCutoff(cutoff, rate);
+      }
+      out[i] = envelope.next() * steeper(tone(noise()));
+      if (cutoff > toHz) cutoff *= glide;
+    }
+  });
 }
 
 }  // namespace
@@ -88,21 +94,23 @@ void victory(Mix& mix) {
 
 // A thud and a tone that falls away.
 void death(Mix& mix) {
-  const int rate = mix.sampleRate();
-  Envelope envelope(rate, 0.003, 0.1, 0.6);
-  LowPass tone;
-  // The pitch falls from 520 Hz to 70 Hz over 0.6 s, then stays.
-  const double fall = std::pow(70.0 / 520.0, 1.0 / (0.6 * rate));
-  double hz = 520.0;
-  std::uint32_t phase = 0;
-  auto out = mix.writer(0);
-  for (std::size_t i = 0, n = envelope.frames(); i < n && !out.ended(); ++i) {
-    if ((i & 31) == 0) tone.setCutoff(float(hz * 4.0), rate);
-    const std::uint32_t step = std::uint32_t(hz / rate * kTurn);
-    out.add(0.6f * envelope.next() * tone(saw(phase, step)));
-    phase += step;
-    hz = std::max(70.0, hz * fall);
-  }
+  mix.stamp(0, 0.6f, {"falling tone", {}}, [&](std::vector<float>& out) {
+    const int rate = mix.sampleRate();
+    Envelope envelope(rate, 0.003, 0.1, 0.6);
+    LowPass tone;
+    // The pitch falls from 520 Hz to 70 Hz over 0.6 s, then stays.
+    const double fall = std::pow(70.0 / 520.0, 1.0 / (0.6 * rate));
+    double hz = 520.0;
+    std::uint32_t phase = 0;
+    out.resize(envelope.frames());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      if ((i & 31) == 0) tone.setCutoff(float(hz * 4.0), rate);
+      const auto step = std::uint32_t(hz / rate * kTurn);
+      out[i] = envelope.next() * tone(saw(phase, step));
+      phase += step;
+      hz = std::max(70.0, hz * fall);
+    }
+  });
   tom(mix, 0, 65.0, 0.9f, 0.35);
   filteredNoise(mix, 0, 0.6f, 0.001, 0.12, 4000.0f, 600.0f, 0.1, 0xdea7u);
   mix.fadeOut(0.03);

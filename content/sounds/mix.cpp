@@ -5,6 +5,22 @@
 
 namespace engine::sounds {
 
+void Mix::add(std::size_t start, float gain, std::span<const float> note) {
+  const std::size_t size = samples_.size();
+  if (size == 0) return;
+  if (!wraps_) {
+    for (std::size_t i = 0; start + i < size && i < note.size(); ++i) samples_[start + i] += gain * note[i];
+    return;
+  }
+  std::size_t at = start % size;
+  while (!note.empty()) {
+    const std::size_t run = std::min(note.size(), size - at);
+    for (std::size_t i = 0; i < run; ++i) samples_[at + i] += gain * note[i];
+    note = note.subspan(run);
+    at = 0;
+  }
+}
+
 void Mix::echo(double delaySeconds, float feedback, int repeats) {
   const std::size_t size = samples_.size();
   const std::size_t delay = framesFor(delaySeconds);
@@ -42,10 +58,16 @@ void Mix::add(const Mix& other, float gain) {
   for (std::size_t i = 0; i < n; ++i) samples_[i] += gain * other.samples_[i];
 }
 
-Pcm Mix::toPcm(float peak) const {
+Pcm Mix::toPcm(float peak, float rms) const {
   float loudest = 0.0f;
-  for (float s : samples_) loudest = std::max(loudest, std::fabs(s));
-  const float scale = loudest > 0.0f ? peak * 32767.0f / loudest : 0.0f;
+  double energy = 0.0;
+  for (float s : samples_) {
+    loudest = std::max(loudest, std::fabs(s));
+    energy += double(s) * s;
+  }
+  float scale = loudest > 0.0f ? peak / loudest : 0.0f;
+  if (rms > 0.0f && energy > 0.0) scale = std::min(scale, float(rms / std::sqrt(energy / double(samples_.size()))));
+  scale *= 32767.0f;
   Pcm pcm;
   pcm.sampleRate = sampleRate_;
   pcm.samples.resize(samples_.size());

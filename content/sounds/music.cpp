@@ -1,6 +1,8 @@
 #include "content/sounds/music.h"
 
 #include <array>
+#include <cmath>
+#include <string>
 
 #include "content/sounds/score.h"
 

@@ -1,6 +1,7 @@
 #include "engine/ads/simulated_ad_client.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <string>
 #include <utility>
@@ -53,6 +54,17 @@ bool SimulatedAdClient::mayCall(const Pending& p, std::string_view what) {
     return false;
   }
   return true;
+}
+
+template <class F>
+void SimulatedAdClient::guarded(std::string_view what, std::uint16_t unit, F&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    if (log_) log_("Ad client: " + std::string(what) + " for " + std::string(text(unit)) + " failed: " + e.what());
+  } catch (...) {
+    if (log_) log_("Ad client: " + std::string(what) + " for " + std::string(text(unit)) + " failed");
+  }
 }
 
 void SimulatedAdClient::forgetIdentity(const void* identity) {
@@ -298,8 +310,8 @@ void SimulatedAdClient::deliver(Pending& p) {
         ok = initialized_ = true;
       }
       if (!p.initListener || !mayCall(p, ok ? "onInitComplete" : "onInitFailed")) return;
-      if (ok) p.initListener->onInitComplete();
-      else p.initListener->onInitFailed(error, message);
+      if (ok) guarded("onInitComplete", 0, [&] { p.initListener->onInitComplete(); });
+      else guarded("onInitFailed", 0, [&] { p.initListener->onInitFailed(error, message); });
       return;
     }
     case Event::LoadAnswer: {
@@ -317,8 +329,8 @@ void SimulatedAdClient::deliver(Pending& p) {
       }
       if (ok) setLoaded(p.unit, true);
       if (!p.loadListener || !mayCall(p, ok ? "onAdLoaded" : "onAdFailedToLoad")) return;
-      if (ok) p.loadListener->onAdLoaded(text(p.unit));
-      else p.loadListener->onAdFailedToLoad(text(p.unit), error, message);
+      if (ok) guarded("onAdLoaded", p.unit, [&] { p.loadListener->onAdLoaded(text(p.unit)); });
+      else guarded("onAdFailedToLoad", p.unit, [&] { p.loadListener->onAdFailedToLoad(text(p.unit), error, message); });
       return;
     }
     case Event::ShowOpen:
@@ -327,7 +339,8 @@ void SimulatedAdClient::deliver(Pending& p) {
     case Event::ShowEnd:
       if (p.showing == 0 || showing_.id != p.showing) return;  // stale: ended otherwise
       showing_ = {};
-      if (p.showListener && mayCall(p, "onAdShowComplete")) p.showListener->onAdShowComplete(text(p.unit), p.state);
+      if (p.showListener && mayCall(p, "onAdShowComplete"))
+        guarded("onAdShowComplete", p.unit, [&] { p.showListener->onAdShowComplete(text(p.unit), p.state); });
       return;
     case Event::BannerLoadAnswer: {
       std::string_view message = text(p.message);
@@ -337,9 +350,9 @@ void SimulatedAdClient::deliver(Pending& p) {
       else ok = p.ok;
       if (ok) {
         bannerLoadedUnit_ = p.unit;
-        if (p.bannerLoad.loaded) p.bannerLoad.loaded();
+        if (p.bannerLoad.loaded) guarded("banner loaded", p.unit, p.bannerLoad.loaded);
       } else if (p.bannerLoad.error) {
-        p.bannerLoad.error(message);
+        guarded("banner error", p.unit, [&] { p.bannerLoad.error(message); });
       }
       return;
     }
@@ -351,13 +364,13 @@ void SimulatedAdClient::deliver(Pending& p) {
       bannerVisible_ = true;
       bannerShownUnit_ = p.unit;
       bannerCallbacks_ = p.bannerShow;
-      if (p.bannerShow.shown) p.bannerShow.shown();
+      if (p.bannerShow.shown) guarded("banner shown", p.unit, p.bannerShow.shown);
       return;
     case Event::BannerHidden:
-      if (p.bannerShow.hidden) p.bannerShow.hidden();
+      if (p.bannerShow.hidden) guarded("banner hidden", p.unit, p.bannerShow.hidden);
       return;
     case Event::BannerClicked:
-      if (p.bannerShow.clicked) p.bannerShow.clicked();
+      if (p.bannerShow.clicked) guarded("banner clicked", p.unit, p.bannerShow.clicked);
       return;
   }
 }
@@ -365,7 +378,7 @@ void SimulatedAdClient::deliver(Pending& p) {
 void SimulatedAdClient::deliverShowOpen(Pending& p) {
   if (!p.ok) {
     if (p.showListener && mayCall(p, "onAdShowFailure"))
-      p.showListener->onAdShowFailure(text(p.unit), p.error, text(p.message));
+      guarded("onAdShowFailure", p.unit, [&] { p.showListener->onAdShowFailure(text(p.unit), p.error, text(p.message)); });
     return;
   }
   if (showing_.id != p.showing) return;  // reset meanwhile
@@ -380,7 +393,8 @@ void SimulatedAdClient::deliverShowOpen(Pending& p) {
     end.showListener = showing_.listener;
     end.silenced = showing_.silenced;
   }
-  if (p.showListener && !showing_.silenced && mayCall(p, "onAdShowStart")) p.showListener->onAdShowStart(text(p.unit));
+  if (p.showListener && !showing_.silenced && mayCall(p, "onAdShowStart"))
+    guarded("onAdShowStart", p.unit, [&] { p.showListener->onAdShowStart(text(p.unit)); });
 }
 
 void SimulatedAdClient::reset() {

@@ -16,11 +16,13 @@
 //
 // Listeners that are engine behaviours are checked when their answer arrives: one whose
 // behaviour is gone (a scene load) is not called. Other listeners are held as plain
-// pointers; forget() stops the answers still owed to one.
+// pointers; forget() stops the answers still owed to one. A callback that throws is logged
+// and the rest are delivered: the game's callbacks are hooks like any other.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -163,6 +165,7 @@ class SimulatedAdClient final : public kv::AdClient {
   void deliverShowOpen(Pending& p);
   void endShowing(kv::AdShowState state);
   bool mayCall(const Pending& p, std::string_view what);
+  template <class F> void guarded(std::string_view what, std::uint16_t unit, F&& call);
   void forgetIdentity(const void* identity);
   std::uint16_t intern(std::string_view text);
   std::string_view text(std::uint16_t id) const { return names_[id]; }
@@ -180,7 +183,9 @@ class SimulatedAdClient final : public kv::AdClient {
   std::uint64_t epoch_ = 0;  // bumped by reset(), stops a delivery in progress
   std::vector<Pending> pending_;
   std::vector<Pending> delivering_;
-  std::vector<std::string> names_;  // unit names and messages, interned so requests reuse them
+  // Unit names and messages, interned so requests reuse them. A deque: the text handed to
+  // a listener stays put while that listener makes requests with new names.
+  std::deque<std::string> names_;
 
   bool initialized_ = false;
   std::string lastGameId_;

@@ -133,6 +133,13 @@ void Animator::setSpeed(float speed) const { KV_ANIM; if (a) a->speed = speed; }
 bool Animator::enabled() const { KV_ANIM; return a && a->enabled; }
 void Animator::setEnabled(bool enabled) const { KV_ANIM; if (a) a->enabled = enabled; }
 void Animator::setClipSet(ClipSet clips) const { KV_ANIM; if (a) a->clips = clips; }
+void Animator::setSwing(Vec3 axis, float amplitude, float period) const {
+  KV_ANIM;
+  if (!a) return;
+  a->swingAxis = normalized(axis);
+  a->swingAmplitude = amplitude;
+  a->swingPeriod = period;
+}
 #undef KV_ANIM
 
 // ---- MeshRenderer, PointLight ----

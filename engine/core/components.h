@@ -43,6 +43,9 @@ struct AnimatorComponent : ComponentOf<AnimatorComponent> {
   int state = 0;
   float stateTime = 0;
   float clipTime = 0;
+  // Character clip: the walk cycle's phase (a footfall every pi) and the last footfall seen
+  float stepPhase = 0;
+  long long footfalls = 0;
   kv::Vec3 restLocalPosition{};
   bool restCaptured = false;
   // Hazard clip: a back-and-forth swing along a local axis

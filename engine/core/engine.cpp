@@ -181,6 +181,7 @@ void Engine::tickAnimators(float dt) {
         else if (a->state == kDeath && trig("Revive")) { a->state = kLocomotion; a->stateTime = 0; }
         else if (a->state != kDeath && winning && a->state != kWin) { a->state = kWin; a->stateTime = 0; }
         else if (a->state == kWin && !winning) { a->state = kLocomotion; a->stateTime = 0; }
+        if (a->state == kLocomotion) stepFootfalls(id, *a, step);
         break;
       }
       case kv::ClipSet::Hazard: {
@@ -195,6 +196,25 @@ void Engine::tickAnimators(float dt) {
       }
       default: break;
     }
+  }
+}
+
+// The walk clip's footfalls call the character's animation event "Steps", as the walk
+// animation of a character does at each foot that lands.
+void Engine::stepFootfalls(kv::ObjectId id, AnimatorComponent& a, float step) {
+  float blend = 0;
+  if (auto it = a.params.find("Blend"); it != a.params.end()) blend = std::clamp(it->second.value, 0.0f, 1.0f);
+  a.stepPhase += step * (6 + 5 * blend);
+  const auto footfalls = static_cast<long long>(a.stepPhase / 3.14159265f);
+  if (footfalls == a.footfalls) return;
+  a.footfalls = footfalls;
+  if (blend < 0.25f) return;  // standing: the feet shuffle without a sound
+  ObjectRecord* r = world_.get(id);
+  for (std::size_t i = 0; r && i < r->behaviours.size(); ++i) {
+    kv::Behaviour* b = r->behaviours[i].behaviour.get();
+    const kv::ClassInfo* cls = kv::findClass(b->className());
+    if (cls && cls->operation("Steps") && r->behaviours[i].created) callOperation(*b, "Steps", {}, nullptr);
+    r = world_.get(id);
   }
 }
 

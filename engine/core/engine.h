@@ -96,6 +96,7 @@ class Engine {
  private:
   void loadNow();
   void tickAnimators(float dt);
+  void stepFootfalls(kv::ObjectId id, AnimatorComponent& a, float step);
   void tickAudio(float dt);
   void tickCameras(float dt);
   void forEachLiveBehaviour(const std::function<void(kv::Behaviour&)>& fn);

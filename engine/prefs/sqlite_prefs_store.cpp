@@ -68,7 +68,7 @@ void SqlitePrefsStore::open() {
     std::string error;
     if (auto aside = moveAside(path_, error)) {
       log_("prefs: " + path_.string() + " could not be read (" + reason + "); moved it aside to " +
-           aside->string() + " and started a fresh store");
+           aside->string() + "; starting a fresh store");
       if (tryOpen(reason, code)) return;
     } else {
       log_("prefs: " + path_.string() + " could not be read (" + reason + ") nor moved aside (" + error + ")");

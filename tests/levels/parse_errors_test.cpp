@@ -1,6 +1,7 @@
 // Level files the parser must refuse, each with the place and words a designer needs to fix it.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 #include <string>
 #include <variant>
@@ -77,11 +78,14 @@ const BadLevel kBadLevels[] = {
     {"too many rows", kHeader + "#S.G#\n" + repeated("#...#\n", 200), 204, 1, "more than 200 rows"},
     {"hole rows count towards the limit", kHeader + "#S.G#\n" + repeated("\n", 199) + "#...#\n", 204, 1,
      "more than 200 rows"},
-    {"binary garbage", std::string("\x7f" "ELF\x02\x01\x01\0\0\0:\xff\xfe", 14), 1, 1, kExpectedHeader},
+    {"binary garbage", std::string("\x7f" "ELF\x02\x01\x01\0\0\0:\xff\xfe", 13), 1, 1, kExpectedHeader},
     {"binary garbage in the grid", kHeader + std::string("#S.G#\n#\0\xff", 9), 5, 2,
      "unknown symbol byte 0x00"},
     {"high byte in the grid", kHeader + "#S.G\xc3\xa9#\n", 4, 5, "unknown symbol byte 0xC3"},
 };
+
+// Keeps the test names and failure lines readable.
+void PrintTo(const BadLevel& bad, std::ostream* out) { *out << bad.label; }
 
 class ParseErrors : public testing::TestWithParam<BadLevel> {};
 

@@ -111,10 +111,11 @@ TEST(SqlitePrefsCorruptFile, IsMovedAsideUntouchedAndAFreshStoreTakesItsPlace) {
 TEST(SqlitePrefsCorruptFile, ASecondBadFileNeverReplacesTheFirstAsideFile) {
   TempFolder tmp;
   const auto file = tmp / "prefs.sqlite";
+  LogLines log;
   writeFile(file, "first bad file");
-  engine::SqlitePrefsStore(file, {}).storeInt("Coin", 1);
+  engine::SqlitePrefsStore(file, log.sink()).storeInt("Coin", 1);
   writeFile(file, "second bad file");
-  engine::SqlitePrefsStore(file, {}).storeInt("Coin", 2);
+  engine::SqlitePrefsStore(file, log.sink()).storeInt("Coin", 2);
 
   const auto aside = asideFiles(tmp.path());
   ASSERT_EQ(aside.size(), 2u);

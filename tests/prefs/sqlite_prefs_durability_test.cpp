@@ -22,6 +22,12 @@ namespace {
 
 constexpr int kKills = 25;
 
+std::string labelFor(std::int32_t n) {
+  std::string label(1, 'v');
+  label += std::to_string(n);
+  return label;
+}
+
 // The child: saves a rising counter with two companion keys, and reports each counter value on
 // the pipe only after storeInt has returned.
 [[noreturn]] void keepSaving(const std::filesystem::path& file, int ackFd) {
@@ -29,7 +35,7 @@ constexpr int kKills = 25;
     engine::SqlitePrefsStore store(file, [](std::string_view) {});
     if (store.inMemoryOnly()) _exit(2);
     for (std::int32_t next = store.loadInt("counter") + 1;; ++next) {
-      store.storeText("label", "v" + std::to_string(next));
+      store.storeText("label", labelFor(next));
       store.storeFloat("ratio", static_cast<float>(next) * 0.5f);
       store.storeInt("counter", next);
       if (write(ackFd, &next, sizeof next) != static_cast<ssize_t>(sizeof next)) break;
@@ -92,7 +98,7 @@ TEST(SqlitePrefsDurability, TheLastAcknowledgedStoreSurvivesSigkill) {
     ASSERT_GE(counter, lastAck);
     ASSERT_LE(counter, lastAck + 1);
     const std::string label = store.loadText("label");
-    EXPECT_TRUE(label == "v" + std::to_string(counter) || label == "v" + std::to_string(counter + 1)) << label;
+    EXPECT_TRUE(label == labelFor(counter) || label == labelFor(counter + 1)) << label;
     const float ratio = store.loadFloat("ratio");
     EXPECT_TRUE(ratio == static_cast<float>(counter) * 0.5f || ratio == static_cast<float>(counter + 1) * 0.5f) << ratio;
     lastAck = counter;

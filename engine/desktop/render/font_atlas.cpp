@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <iterator>
 
 namespace engine::render {
@@ -40,23 +41,26 @@ float FontFace::kerning(std::uint32_t left, std::uint32_t right) const {
 
 bool FontAtlas::bake(const std::string& regularPath, const std::string& boldPath, const LogSink& log) {
   pixels_.assign(static_cast<size_t>(kWidth) * kHeight, 0);
-  shelfX_ = shelfY_ = shelfHeight_ = 0;
-  const bool regular = bakeFace(regular_, regularPath, log);
-  const bool bold = bakeFace(bold_, boldPath, log);
-  return regular || bold;
+  std::string regularFailure, boldFailure;
+  auto bold = std::async(std::launch::async, [&] { return bakeFace(bold_, boldPath, kHeight / 2, kHeight, &boldFailure); });
+  const bool regularOk = bakeFace(regular_, regularPath, 0, kHeight / 2, &regularFailure);
+  const bool boldOk = bold.get();
+  if (!regularFailure.empty()) writeLog(log, regularFailure);
+  if (!boldFailure.empty()) writeLog(log, boldFailure);
+  return regularOk || boldOk;
 }
 
-bool FontAtlas::bakeFace(FontFace& face, const std::string& path, const LogSink& log) {
+bool FontAtlas::bakeFace(FontFace& face, const std::string& path, int firstRow, int endRow, std::string* failure) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    writeLog(log, "render: cannot read the font " + path);
+    *failure = "render: cannot read the font " + path;
     return false;
   }
   face.file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   face.info_.assign(sizeof(stbtt_fontinfo), 0);
   auto* info = reinterpret_cast<stbtt_fontinfo*>(face.info_.data());
   if (face.file_.empty() || stbtt_InitFont(info, face.file_.data(), stbtt_GetFontOffsetForIndex(face.file_.data(), 0)) == 0) {
-    writeLog(log, "render: the font " + path + " is not a TrueType font");
+    *failure = "render: the font " + path + " is not a TrueType font";
     face.info_.clear();
     return false;
   }
@@ -68,6 +72,8 @@ bool FontAtlas::bakeFace(FontFace& face, const std::string& path, const LogSink&
   face.lineGap_ = static_cast<float>(gap) * scale / kBakedEm;
   face.bakedEm_ = kBakedEm;
   face.fieldRange_ = kPadding;
+  int shelfX = 0, shelfY = firstRow, shelfHeight = 0;
+  bool full = false;
 
   auto bakeOne = [&](std::uint32_t cp, Glyph& g) {
     const int index = stbtt_FindGlyphIndex(info, static_cast<int>(cp));
@@ -80,31 +86,32 @@ bool FontAtlas::bakeFace(FontFace& face, const std::string& path, const LogSink&
     unsigned char* sdf = stbtt_GetGlyphSDF(info, scale, index, kPadding, kEdge, static_cast<float>(kEdge) / kPadding,
                                            &w, &h, &xoff, &yoff);
     if (sdf == nullptr) return;  // blank glyphs (space) have only an advance
-    if (shelfX_ + w + 1 > kWidth) {
-      shelfX_ = 0;
-      shelfY_ += shelfHeight_ + 1;
-      shelfHeight_ = 0;
+    if (shelfX + w + 1 > kWidth) {
+      shelfX = 0;
+      shelfY += shelfHeight + 1;
+      shelfHeight = 0;
     }
-    if (shelfY_ + h > kHeight) {
+    if (shelfY + h > endRow) {
       stbtt_FreeSDF(sdf, nullptr);
-      g.present = cp == '?';
+      g.present = false;
+      full = true;
       return;
     }
     for (int y = 0; y < h; ++y) {
       std::copy_n(sdf + static_cast<ptrdiff_t>(y) * w, w,
-                  pixels_.begin() + static_cast<ptrdiff_t>(shelfY_ + y) * kWidth + shelfX_);
+                  pixels_.begin() + static_cast<ptrdiff_t>(shelfY + y) * kWidth + shelfX);
     }
     stbtt_FreeSDF(sdf, nullptr);
     g.x0 = static_cast<float>(xoff) / kBakedEm;
     g.x1 = static_cast<float>(xoff + w) / kBakedEm;
     g.y0 = -static_cast<float>(yoff + h) / kBakedEm;
     g.y1 = -static_cast<float>(yoff) / kBakedEm;
-    g.u0 = static_cast<float>(shelfX_) / kWidth;
-    g.u1 = static_cast<float>(shelfX_ + w) / kWidth;
-    g.v0 = static_cast<float>(shelfY_ + h) / kHeight;   // bottom edge of the glyph
-    g.v1 = static_cast<float>(shelfY_) / kHeight;       // top edge
-    shelfX_ += w + 1;
-    shelfHeight_ = std::max(shelfHeight_, h);
+    g.u0 = static_cast<float>(shelfX) / kWidth;
+    g.u1 = static_cast<float>(shelfX + w) / kWidth;
+    g.v0 = static_cast<float>(shelfY + h) / kHeight;   // bottom edge of the glyph
+    g.v1 = static_cast<float>(shelfY) / kHeight;       // top edge
+    shelfX += w + 1;
+    shelfHeight = std::max(shelfHeight, h);
   };
   for (std::uint32_t cp = 32; cp < 256; ++cp) {
     if (cp >= 127 && cp < 160) continue;
@@ -115,7 +122,7 @@ bool FontAtlas::bakeFace(FontFace& face, const std::string& path, const LogSink&
     bakeOne(cp, g);
     if (g.present) face.extra_.emplace_back(cp, g);
   }
-  if (shelfY_ + shelfHeight_ > kHeight) writeLog(log, "render: the font atlas is full; some letters of " + path + " are missing");
+  if (full) *failure = "render: the font atlas is full; some letters of " + path + " are missing";
   return true;
 }
 

@@ -46,18 +46,18 @@ class FontAtlas {
   static constexpr int kWidth = 2048;
   static constexpr int kHeight = 1024;
 
-  // Bakes both faces; a face that cannot be read is logged and left empty (its text
-  // then draws nothing). False when neither could be read.
+  // Bakes both faces, side by side on two threads; a face that cannot be read is logged
+  // and left empty (its text then draws nothing). False when neither could be read.
   bool bake(const std::string& regularPath, const std::string& boldPath, const LogSink& log);
 
   const FontFace& face(bool bold) const { return bold ? bold_ : regular_; }
   const std::vector<unsigned char>& pixels() const { return pixels_; }  // kWidth x kHeight, one byte each
 
  private:
-  bool bakeFace(FontFace& face, const std::string& path, const LogSink& log);
+  // Each face has its own band of atlas rows, so both can be baked at once.
+  bool bakeFace(FontFace& face, const std::string& path, int firstRow, int endRow, std::string* failure);
   FontFace regular_, bold_;
   std::vector<unsigned char> pixels_;
-  int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };
 
 }  // namespace engine::render

@@ -1,6 +1,7 @@
 #include "engine/desktop/render/icon_canvas.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace engine::render {
 

@@ -1,6 +1,7 @@
 #include "engine/desktop/render/lit_program.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/desktop/render/lit_shaders.h"
 
@@ -14,21 +15,16 @@ void linear(float out[3], kv::Colour c, float scale = 1) {
   out[2] = c.b * c.b * scale;
 }
 
-void display(float out[3], kv::Colour c) {
-  out[0] = c.r;
-  out[1] = c.g;
-  out[2] = c.b;
-}
-
 }  // namespace
 
-void LightingUniforms::setFrame(const FrameSetup& s, const Mat4& vp) {
+void LightingUniforms::setFrame(const FrameSetup& s, const Mat4& vp, int width, int height) {
   viewProjection = vp;
   cameraPosition[0] = s.camera.position.x;
   cameraPosition[1] = s.camera.position.y;
   cameraPosition[2] = s.camera.position.z;
   linear(ambient, s.ambient);
   const LevelLight& level = s.levelLight;
+  sun = level.enabled;
   if (level.enabled) {
     linear(sky, level.sky, level.fill);
     linear(ground, level.ground, level.fill);
@@ -42,8 +38,8 @@ void LightingUniforms::setFrame(const FrameSetup& s, const Mat4& vp) {
     std::fill(ground, ground + 3, 0.0f);
     std::fill(sunColour, sunColour + 3, 0.0f);
   }
-  display(fogColour, s.fog.colour);
-  if (s.fog.enabled && s.fog.end > s.fog.start) {
+  linear(fogColour, s.fog.colour);
+  if (s.fog.enabled && s.fog.end > s.fog.start && s.fog.maxAmount > 0) {
     fog[0] = s.fog.start;
     fog[1] = 1.0f / (s.fog.end - s.fog.start);
     fog[2] = std::clamp(s.fog.maxAmount, 0.0f, 1.0f);
@@ -53,7 +49,12 @@ void LightingUniforms::setFrame(const FrameSetup& s, const Mat4& vp) {
     fog[2] = 0;
   }
   lightCount = 0;
-  time = s.time;
+  // Slots past the lights in use stay black, so a variant with room to spare adds nothing.
+  std::fill(lightColour, lightColour + kMaxPointLights * 4, 0.0f);
+  std::fill(lightPosition, lightPosition + kMaxPointLights * 4, 0.0f);
+  vignette[0] = 2.0f / static_cast<float>(std::max(width, 1));
+  vignette[1] = 2.0f / static_cast<float>(std::max(height, 1));
+  vignette[2] = std::clamp(s.vignette, 0.0f, 1.0f);
 }
 
 bool LightingUniforms::addLight(const PointLightDesc& light) {
@@ -72,39 +73,48 @@ bool LightingUniforms::addLight(const PointLightDesc& light) {
 
 bool LitProgram::build(const GlFunctions& gl, const LogSink& log, const char* name, const char* vertexSource) {
   gl_ = &gl;
-  if (!program_.build(gl, log, name, vertexSource, shaders::kLitFragment)) return false;
-  viewProjection_ = program_.uniform("u_viewProjection");
-  cameraPosition_ = program_.uniform("u_cameraPosition");
-  ambient_ = program_.uniform("u_ambient");
-  sky_ = program_.uniform("u_sky");
-  ground_ = program_.uniform("u_ground");
-  sunDirection_ = program_.uniform("u_sunDirection");
-  sunColour_ = program_.uniform("u_sunColour");
-  fogColour_ = program_.uniform("u_fogColour");
-  fog_ = program_.uniform("u_fog");
-  lightCount_ = program_.uniform("u_lightCount");
-  lightPosition_ = program_.uniform("u_lightPosition");
-  lightColour_ = program_.uniform("u_lightColour");
-  time_ = program_.uniform("u_time");
+  for (size_t i = 0; i < variants_.size(); ++i) {
+    Variant& v = variants_[i];
+    const bool sun = i >= static_cast<size_t>(kTierCount);
+    v.lights = kTiers[i % kTierCount];
+    const std::string defines = std::string(sun ? "#define SUN\n" : "") + "#define LIGHTS " + std::to_string(v.lights) + "\n";
+    if (!v.program.build(gl, log, name, vertexSource, shaders::kLitFragment, defines.c_str())) return false;
+    v.viewProjection = v.program.uniform("u_viewProjection");
+    v.cameraPosition = v.program.uniform("u_cameraPosition");
+    v.ambient = v.program.uniform("u_ambient");
+    v.sky = v.program.uniform("u_sky");
+    v.ground = v.program.uniform("u_ground");
+    v.sunDirection = v.program.uniform("u_sunDirection");
+    v.sunColour = v.program.uniform("u_sunColour");
+    v.fogColour = v.program.uniform("u_fogColour");
+    v.fog = v.program.uniform("u_fog");
+    v.lightPosition = v.program.uniform("u_lightPosition");
+    v.lightColour = v.program.uniform("u_lightColour");
+    v.vignette = v.program.uniform("u_vignette");
+  }
   return true;
 }
 
 void LitProgram::use(const LightingUniforms& u) const {
   const GlFunctions& gl = *gl_;
-  gl.UseProgram(program_.id());
-  gl.UniformMatrix4fv(viewProjection_, 1, GL_FALSE, u.viewProjection.m);
-  gl.Uniform3f(cameraPosition_, u.cameraPosition[0], u.cameraPosition[1], u.cameraPosition[2]);
-  gl.Uniform3f(ambient_, u.ambient[0], u.ambient[1], u.ambient[2]);
-  gl.Uniform3f(sky_, u.sky[0], u.sky[1], u.sky[2]);
-  gl.Uniform3f(ground_, u.ground[0], u.ground[1], u.ground[2]);
-  gl.Uniform3f(sunDirection_, u.sunDirection[0], u.sunDirection[1], u.sunDirection[2]);
-  gl.Uniform3f(sunColour_, u.sunColour[0], u.sunColour[1], u.sunColour[2]);
-  gl.Uniform3f(fogColour_, u.fogColour[0], u.fogColour[1], u.fogColour[2]);
-  gl.Uniform3f(fog_, u.fog[0], u.fog[1], u.fog[2]);
-  gl.Uniform1i(lightCount_, u.lightCount);
-  gl.Uniform4fv(lightPosition_, kMaxPointLights, u.lightPosition);
-  gl.Uniform4fv(lightColour_, kMaxPointLights, u.lightColour);
-  gl.Uniform1f(time_, u.time);
+  int tier = 0;
+  while (kTiers[tier] < u.lightCount && tier + 1 < kTierCount) ++tier;
+  const Variant& v = variants_[static_cast<size_t>((u.sun ? kTierCount : 0) + tier)];
+  gl.UseProgram(v.program.id());
+  gl.UniformMatrix4fv(v.viewProjection, 1, GL_FALSE, u.viewProjection.m);
+  gl.Uniform3f(v.cameraPosition, u.cameraPosition[0], u.cameraPosition[1], u.cameraPosition[2]);
+  gl.Uniform3f(v.ambient, u.ambient[0], u.ambient[1], u.ambient[2]);
+  gl.Uniform3f(v.sky, u.sky[0], u.sky[1], u.sky[2]);
+  gl.Uniform3f(v.ground, u.ground[0], u.ground[1], u.ground[2]);
+  gl.Uniform3f(v.sunDirection, u.sunDirection[0], u.sunDirection[1], u.sunDirection[2]);
+  gl.Uniform3f(v.sunColour, u.sunColour[0], u.sunColour[1], u.sunColour[2]);
+  gl.Uniform3f(v.fogColour, u.fogColour[0], u.fogColour[1], u.fogColour[2]);
+  gl.Uniform3f(v.fog, u.fog[0], u.fog[1], u.fog[2]);
+  if (v.lights > 0) {
+    gl.Uniform4fv(v.lightPosition, v.lights, u.lightPosition);
+    gl.Uniform4fv(v.lightColour, v.lights, u.lightColour);
+  }
+  gl.Uniform3f(v.vignette, u.vignette[0], u.vignette[1], u.vignette[2]);
 }
 
 }  // namespace engine::render

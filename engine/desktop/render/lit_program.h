@@ -1,6 +1,9 @@
-// A lit-surface program with its uniform locations looked up once, and the per-frame
-// lighting values it is given.
+// A lit-surface program in its variants (with or without the level light, for 0, 1, 2, 4
+// or 8 point lights), uniform locations looked up once, and the per-frame lighting values
+// it is given.
 #pragma once
+#include <array>
+
 #include "engine/desktop/render/frame_setup.h"
 #include "engine/desktop/render/mat4.h"
 #include "engine/desktop/render/shader_program.h"
@@ -18,12 +21,13 @@ struct LightingUniforms {
   float sunColour[3] = {};
   float fogColour[3] = {};
   float fog[3] = {1e6f, 0, 0};
+  bool sun = false;
   int lightCount = 0;
   float lightPosition[kMaxPointLights * 4] = {};
   float lightColour[kMaxPointLights * 4] = {};
-  float time = 0;
+  float vignette[3] = {};
 
-  void setFrame(const FrameSetup& setup, const Mat4& viewProjection);
+  void setFrame(const FrameSetup& setup, const Mat4& viewProjection, int width, int height);
   // Keeps at most kMaxPointLights; false when the light was dropped.
   bool addLight(const PointLightDesc& light);
 };
@@ -31,16 +35,20 @@ struct LightingUniforms {
 class LitProgram {
  public:
   bool build(const GlFunctions& gl, const LogSink& log, const char* name, const char* vertexSource);
-  // Binds the program and loads the frame's lighting.
+  // Binds the variant the frame needs and loads the frame's lighting.
   void use(const LightingUniforms& u) const;
-  GLuint id() const { return program_.id(); }
 
  private:
+  static constexpr int kTiers[] = {0, 1, 2, 4, 8};
+  static constexpr int kTierCount = 5;
+  struct Variant {
+    ShaderProgram program;
+    int lights = 0;
+    GLint viewProjection = -1, cameraPosition = -1, ambient = -1, sky = -1, ground = -1, sunDirection = -1,
+          sunColour = -1, fogColour = -1, fog = -1, lightPosition = -1, lightColour = -1, vignette = -1;
+  };
   const GlFunctions* gl_ = nullptr;
-  ShaderProgram program_;
-  GLint viewProjection_ = -1, cameraPosition_ = -1, ambient_ = -1, sky_ = -1, ground_ = -1, sunDirection_ = -1,
-        sunColour_ = -1, fogColour_ = -1, fog_ = -1, lightCount_ = -1, lightPosition_ = -1, lightColour_ = -1,
-        time_ = -1;
+  std::array<Variant, 2 * kTierCount> variants_;   // index: sun * kTierCount + tier
 };
 
 }  // namespace engine::render

@@ -15,10 +15,11 @@ void MeshLibrary::build(const GlFunctions& gl) {
   gl_ = &gl;
   std::vector<MeshVertex> vertices;
   std::vector<std::uint16_t> indices;
-  for (int i = 0; i < kMeshCount; ++i) {
-    const auto mesh = static_cast<kv::Mesh>(i);
-    const MeshData data = buildMesh(mesh);
-    MeshRange& r = ranges_[static_cast<size_t>(i)];
+  for (size_t i = 0; i < ranges_.size(); ++i) {
+    const auto mesh = static_cast<kv::Mesh>(i / kDetailCount);
+    const auto detail = static_cast<MeshDetail>(i % kDetailCount);
+    const MeshData data = buildMesh(mesh, detail);
+    MeshRange& r = ranges_[i];
     r.vertexOffset = static_cast<GLintptr>(vertices.size() * sizeof(MeshVertex));
     r.indexOffset = static_cast<GLintptr>(indices.size() * sizeof(std::uint16_t));
     r.indexCount = static_cast<GLsizei>(data.indices.size());
@@ -38,9 +39,9 @@ void MeshLibrary::build(const GlFunctions& gl) {
   gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void MeshLibrary::bindAttributes(kv::Mesh mesh) const {
+void MeshLibrary::bindAttributes(kv::Mesh mesh, MeshDetail detail) const {
   const GlFunctions& gl = *gl_;
-  const MeshRange& r = range(mesh);
+  const MeshRange& r = range(mesh, detail);
   gl.BindBuffer(GL_ARRAY_BUFFER, vertices_);
   gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
   const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));

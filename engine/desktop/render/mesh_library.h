@@ -22,17 +22,19 @@ class MeshLibrary {
   MeshLibrary& operator=(const MeshLibrary&) = delete;
 
   void build(const GlFunctions& gl);
-  const MeshRange& range(kv::Mesh mesh) const { return ranges_[static_cast<size_t>(mesh)]; }
+  const MeshRange& range(kv::Mesh mesh, MeshDetail detail = MeshDetail::Near) const {
+    return ranges_[static_cast<size_t>(mesh) * kDetailCount + static_cast<size_t>(detail)];
+  }
   GLuint vertexBuffer() const { return vertices_; }
   GLuint indexBuffer() const { return indices_; }
 
   // Points attributes 0 (position) and 1 (normal) of the bound vertex array at `mesh`.
-  void bindAttributes(kv::Mesh mesh) const;
+  void bindAttributes(kv::Mesh mesh, MeshDetail detail) const;
 
  private:
   const GlFunctions* gl_ = nullptr;
   GLuint vertices_ = 0, indices_ = 0;
-  std::array<MeshRange, kMeshCount> ranges_{};
+  std::array<MeshRange, kMeshCount * kDetailCount> ranges_{};
 };
 
 }  // namespace engine::render

@@ -25,19 +25,21 @@ bool MeshPass::build(const GlFunctions& gl, const LogSink& log, const MeshLibrar
   meshes_ = &meshes;
   capacity_ = std::max(capacityPerMesh, 1);
   if (!program_.build(gl, log, "instanced meshes", shaders::kInstancedVertex)) return false;
-  for (int i = 0; i < kMeshCount; ++i) {
-    createBatch(opaque_[static_cast<size_t>(i)], static_cast<kv::Mesh>(i));
-    createBatch(seeThrough_[static_cast<size_t>(i)], static_cast<kv::Mesh>(i));
+  for (size_t i = 0; i < opaque_.size(); ++i) {
+    const auto mesh = static_cast<kv::Mesh>(i / kDetailCount);
+    const auto detail = static_cast<MeshDetail>(i % kDetailCount);
+    createBatch(opaque_[i], mesh, detail);
+    createBatch(seeThrough_[i], mesh, detail);
   }
   return true;
 }
 
-void MeshPass::createBatch(Batch& batch, kv::Mesh mesh) {
+void MeshPass::createBatch(Batch& batch, kv::Mesh mesh, MeshDetail detail) {
   const GlFunctions& gl = *gl_;
   batch.instances.reserve(static_cast<size_t>(capacity_));
   gl.GenVertexArrays(1, &batch.vertexArray);
   gl.BindVertexArray(batch.vertexArray);
-  meshes_->bindAttributes(mesh);
+  meshes_->bindAttributes(mesh, detail);
   gl.GenBuffers(1, &batch.buffer);
   gl.BindBuffer(GL_ARRAY_BUFFER, batch.buffer);
   gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(InstanceData)) * capacity_, nullptr, GL_STREAM_DRAW);
@@ -52,8 +54,11 @@ void MeshPass::createBatch(Batch& batch, kv::Mesh mesh) {
   gl.BindVertexArray(0);
 }
 
-void MeshPass::begin(const Frustum& frustum) {
+void MeshPass::begin(const Frustum& frustum, kv::Vec3 eye, float pixelsPerMetre, float time) {
   frustum_ = frustum;
+  time_ = time;
+  eye_ = eye;
+  pixelsPerMetre_ = pixelsPerMetre;
   stats_ = {};
   for (Batch& b : opaque_) b.instances.clear();
   for (Batch& b : seeThrough_) b.instances.clear();
@@ -71,7 +76,12 @@ void MeshPass::submit(kv::Mesh mesh, const Mat4& model, const kv::Material& mate
     ++stats_.culled;
     return;
   }
-  Batch& batch = (material.colour.a < 0.999f ? seeThrough_ : opaque_)[index];
+  // Below about thirty pixels across the far detail looks the same and costs far less.
+  const kv::Vec3 centre = model.translation();
+  const float distance = std::max(kv::length(centre - eye_), 1e-3f);
+  const bool far = radius * pixelsPerMetre_ < 16.0f * distance;
+  const size_t slot = index * kDetailCount + (far ? 1 : 0);
+  Batch& batch = (material.colour.a < 0.999f ? seeThrough_ : opaque_)[slot];
   if (batch.instances.size() >= static_cast<size_t>(capacity_)) {
     ++stats_.dropped;
     if (!overflowLogged_) {
@@ -90,14 +100,21 @@ void MeshPass::submit(kv::Mesh mesh, const Mat4& model, const kv::Material& mate
   const kv::Colour& col = material.colour;
   const kv::Colour& em = material.emission;
   d.colour[0] = col.r; d.colour[1] = col.g; d.colour[2] = col.b; d.colour[3] = col.a;
-  d.emission[0] = em.r; d.emission[1] = em.g; d.emission[2] = em.b;
+  // Glowing pickups flash now and then, each at its own moment.
+  float glint = 1;
+  if (em.r + em.g + em.b > 0) {
+    const float wave = std::max(0.0f, std::sin(time_ * 2.6f + kv::dot(centre, {1.7f, 2.3f, 3.1f})));
+    const float w2 = wave * wave, w4 = w2 * w2, w8 = w4 * w4;
+    glint = std::sqrt(1.0f + 1.7f * w8 * w8);
+  }
+  d.emission[0] = em.r * glint; d.emission[1] = em.g * glint; d.emission[2] = em.b * glint;
   d.emission[3] = std::clamp(material.shininess, 0.0f, 1.0f);
 }
 
-void MeshPass::drawBatches(std::array<Batch, kMeshCount>& batches) {
+void MeshPass::drawBatches(Batches& batches) {
   const GlFunctions& gl = *gl_;
-  for (int i = 0; i < kMeshCount; ++i) {
-    Batch& b = batches[static_cast<size_t>(i)];
+  for (size_t i = 0; i < batches.size(); ++i) {
+    Batch& b = batches[i];
     if (b.instances.empty()) continue;
     const auto bytes = static_cast<GLsizeiptr>(b.instances.size() * sizeof(InstanceData));
     gl.BindBuffer(GL_ARRAY_BUFFER, b.buffer);
@@ -105,7 +122,7 @@ void MeshPass::drawBatches(std::array<Batch, kMeshCount>& batches) {
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(InstanceData)) * capacity_, nullptr, GL_STREAM_DRAW);
     gl.BufferSubData(GL_ARRAY_BUFFER, 0, bytes, b.instances.data());
     gl.BindVertexArray(b.vertexArray);
-    const MeshRange& r = meshes_->range(static_cast<kv::Mesh>(i));
+    const MeshRange& r = meshes_->range(static_cast<kv::Mesh>(i / kDetailCount), static_cast<MeshDetail>(i % kDetailCount));
     gl.DrawElementsInstanced(GL_TRIANGLES, r.indexCount, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(r.indexOffset),
                              static_cast<GLsizei>(b.instances.size()));
     ++stats_.drawCalls;

@@ -34,7 +34,9 @@ class MeshPass {
 
   bool build(const GlFunctions& gl, const LogSink& log, const MeshLibrary& meshes, int capacityPerMesh);
 
-  void begin(const Frustum& frustum);
+  // `pixelsPerMetre`: how many pixels one metre spans one metre from the camera; meshes
+  // that come out smaller than a few pixels draw in their far detail.
+  void begin(const Frustum& frustum, kv::Vec3 eye, float pixelsPerMetre, float time);
   void submit(kv::Mesh mesh, const Mat4& model, const kv::Material& material);
   void drawOpaque(const LightingUniforms& lighting);
   void drawSeeThrough(const LightingUniforms& lighting);
@@ -47,8 +49,9 @@ class MeshPass {
     GLuint buffer = 0;
     GLuint vertexArray = 0;
   };
-  void drawBatches(std::array<Batch, kMeshCount>& batches);
-  void createBatch(Batch& batch, kv::Mesh mesh);
+  using Batches = std::array<Batch, kMeshCount * kDetailCount>;
+  void drawBatches(Batches& batches);
+  void createBatch(Batch& batch, kv::Mesh mesh, MeshDetail detail);
 
   const GlFunctions* gl_ = nullptr;
   LogSink log_;
@@ -57,8 +60,11 @@ class MeshPass {
   Frustum frustum_;
   int capacity_ = 0;
   bool overflowLogged_ = false;
-  std::array<Batch, kMeshCount> opaque_{};
-  std::array<Batch, kMeshCount> seeThrough_{};
+  kv::Vec3 eye_{};
+  float pixelsPerMetre_ = 1;
+  float time_ = 0;
+  Batches opaque_{};
+  Batches seeThrough_{};
   MeshPassStats stats_;
 };
 

@@ -41,8 +41,11 @@ void lathe(MeshData& d, const std::vector<float>& radius, const std::vector<floa
     for (int r = 0; r + 1 < rows; ++r) {
       const auto a = static_cast<std::uint16_t>(first + i * rows + r);
       const auto b = static_cast<std::uint16_t>(first + (i + 1) * rows + r);
-      d.triangle(a, b, static_cast<std::uint16_t>(b + 1));
-      d.triangle(a, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(a + 1));
+      // Rows on the axis meet in a point: one triangle there, not a sliver pair.
+      if (radius[static_cast<size_t>(r)] > 0) d.triangle(a, b, static_cast<std::uint16_t>(b + 1));
+      if (radius[static_cast<size_t>(r) + 1] > 0) {
+        d.triangle(a, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(a + 1));
+      }
     }
   }
 }
@@ -70,46 +73,48 @@ void sphereRows(float radius, float centreY, float fromAngle, float toAngle, int
   }
 }
 
-MeshData sphere() {
+MeshData sphere(bool far) {
   MeshData d;
   std::vector<float> r, h;
   std::vector<Vec3> n;
-  sphereRows(0.5f, 0, -kPi / 2, kPi / 2, 16, r, h, n);
-  lathe(d, r, h, n, 28);
+  sphereRows(0.5f, 0, -kPi / 2, kPi / 2, far ? 6 : 12, r, h, n);
+  lathe(d, r, h, n, far ? 10 : 20);
   return d;
 }
 
-MeshData capsule() {
+MeshData capsule(bool far) {
   MeshData d;
   std::vector<float> r, h;
   std::vector<Vec3> n;
-  sphereRows(0.5f, -0.5f, -kPi / 2, 0, 8, r, h, n);
-  sphereRows(0.5f, 0.5f, 0, kPi / 2, 8, r, h, n);
-  lathe(d, r, h, n, 28);
+  sphereRows(0.5f, -0.5f, -kPi / 2, 0, far ? 3 : 6, r, h, n);
+  sphereRows(0.5f, 0.5f, 0, kPi / 2, far ? 3 : 6, r, h, n);
+  lathe(d, r, h, n, far ? 10 : 20);
   return d;
 }
 
-MeshData cylinder() {
+MeshData cylinder(bool far) {
   MeshData d;
-  lathe(d, {0.5f, 0.5f}, {-1, 1}, {{1, 0, 0}, {1, 0, 0}}, 28);
-  disc(d, 0.5f, 1, 1, 28);
-  disc(d, 0.5f, -1, -1, 28);
+  const int segments = far ? 6 : 20;
+  lathe(d, {0.5f, 0.5f}, {-1, 1}, {{1, 0, 0}, {1, 0, 0}}, segments);
+  disc(d, 0.5f, 1, 1, segments);
+  disc(d, 0.5f, -1, -1, segments);
   return d;
 }
 
-MeshData cone() {
+MeshData cone(bool far) {
   MeshData d;
   const float slope = 0.5f;  // radius drop over height
   const Vec3 side = kv::normalized(Vec3{1, slope, 0});
-  lathe(d, {0.5f, 0.0f}, {-0.5f, 0.5f}, {side, side}, 28);
-  disc(d, 0.5f, -0.5f, -1, 28);
+  const int segments = far ? 8 : 20;
+  lathe(d, {0.5f, 0.0f}, {-0.5f, 0.5f}, {side, side}, segments);
+  disc(d, 0.5f, -0.5f, -1, segments);
   return d;
 }
 
-MeshData torus() {
+MeshData torus(bool far) {
   MeshData d;
   const float major = 0.35f, minor = 0.15f;
-  const int around = 32, tube = 14;
+  const int around = far ? 12 : 24, tube = far ? 6 : 10;
   const auto first = static_cast<std::uint16_t>(d.vertices.size());
   for (int i = 0; i <= around; ++i) {
     const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(around);
@@ -132,7 +137,7 @@ MeshData torus() {
 }
 
 // Built lying on x/z (axis y) like the other lathed shapes, then stood up to face z.
-MeshData coin() {
+MeshData coin(bool far) {
   MeshData d;
   const float t = 0.06f;     // half thickness at the rim
   const float face = 0.035f; // the face sits a little below the rim
@@ -140,9 +145,14 @@ MeshData coin() {
   const Vec3 bevelUp = kv::normalized(Vec3{1, 1.2f, 0}), bevelDown = kv::normalized(Vec3{1, -1.2f, 0});
   const Vec3 innerUp = kv::normalized(Vec3{-1, 1.5f, 0}), innerDown = kv::normalized(Vec3{-1, -1.5f, 0});
   // Profile from the centre of the top face, over the rim, to the centre of the bottom face.
-  lathe(d, {0.0f, 0.36f, 0.40f, 0.44f, 0.47f, 0.50f, 0.50f, 0.47f, 0.44f, 0.40f, 0.36f, 0.0f},
-        {face, face, t, t, t, t - 0.02f, -t + 0.02f, -t, -t, -t, -face, -face},
-        {up, up, innerUp, up, bevelUp, out, out, bevelDown, -up, innerDown, -up, -up}, 36);
+  if (far) {
+    // From afar only the outline and the rim's glint read.
+    lathe(d, {0.0f, 0.5f, 0.5f, 0.0f}, {t, t, -t, -t}, {up, kv::normalized(Vec3{1, 1, 0}), kv::normalized(Vec3{1, -1, 0}), -up}, 8);
+  } else {
+    lathe(d, {0.0f, 0.38f, 0.43f, 0.48f, 0.50f, 0.50f, 0.48f, 0.43f, 0.38f, 0.0f},
+          {face, face, t, t, t - 0.02f, -t + 0.02f, -t, -t, -face, -face},
+          {up, up, innerUp, bevelUp, out, out, bevelDown, innerDown, -up, -up}, 24);
+  }
   for (MeshVertex& v : d.vertices) {
     const float y = v.position[1], z = v.position[2];
     v.position[1] = z;
@@ -155,43 +165,77 @@ MeshData coin() {
   return d;
 }
 
-void pyramid(MeshData& d, float cx, float cz, float half, float bottom, float top) {
+void pyramid(MeshData& d, float cx, float cz, float half, float bottom, float top, bool smooth) {
   const Vec3 apex{cx, top, cz};
   const Vec3 c[4] = {{cx - half, bottom, cz - half}, {cx + half, bottom, cz - half},
                      {cx + half, bottom, cz + half}, {cx - half, bottom, cz + half}};
-  for (int i = 0; i < 4; ++i) d.flatTriangle(c[i], apex, c[(i + 1) % 4]);
+  if (!smooth) {
+    for (int i = 0; i < 4; ++i) d.flatTriangle(c[i], apex, c[(i + 1) % 4]);
+    return;
+  }
+  // Shared corners, normals leaning out: five vertices instead of twelve.
+  const std::uint16_t tip = d.vertex(apex, {0, 1, 0});
+  std::uint16_t base[4];
+  for (int i = 0; i < 4; ++i) base[i] = d.vertex(c[i], kv::normalized(Vec3{c[i].x - cx, half * 0.6f, c[i].z - cz}));
+  for (int i = 0; i < 4; ++i) d.triangle(base[i], tip, base[(i + 1) % 4]);
 }
 
-MeshData spike() {
+MeshData spike(bool far) {
   MeshData d;
-  box(d, {-0.5f, -0.5f, -0.5f}, {0.5f, -0.42f, 0.5f});
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      const float x = -0.32f + 0.32f * static_cast<float>(i), z = -0.32f + 0.32f * static_cast<float>(j);
-      pyramid(d, x, z, 0.09f, -0.42f, 0.5f);
+  // From afar the thin plate does not show; the spikes stand alone.
+  if (!far) box(d, {-0.5f, -0.5f, -0.5f}, {0.5f, -0.42f, 0.5f});
+  // From afar a bed of four broader spikes stands in for the nine.
+  const int rows = far ? 2 : 3;
+  const float step = far ? 0.5f : 0.32f, half = far ? 0.14f : 0.09f;
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < rows; ++j) {
+      const float x = step * (static_cast<float>(i) - 0.5f * static_cast<float>(rows - 1));
+      const float z = step * (static_cast<float>(j) - 0.5f * static_cast<float>(rows - 1));
+      pyramid(d, x, z, half, -0.42f, 0.5f, far);
     }
   }
   d.orientTriangles();
   return d;
 }
 
-MeshData blade() {
+MeshData blade(bool far) {
   MeshData d;
+  if (far) {
+    // From afar: a flat six-sided slab, both faces, no bevels.
+    const Vec3 outline[6] = {{-0.5f, 0, 0}, {-0.42f, 0, -0.09f}, {0.42f, 0, -0.09f},
+                             {0.5f, 0, 0},  {0.42f, 0, 0.09f},   {-0.42f, 0, 0.09f}};
+    for (float side : {1.0f, -1.0f}) {
+      std::uint16_t v[6];
+      for (int i = 0; i < 6; ++i) v[i] = d.vertex({outline[i].x, 0.025f * side, outline[i].z}, {0, side, 0});
+      for (int i = 1; i + 1 < 6; ++i) d.triangle(v[0], v[i], v[i + 1]);
+    }
+    d.orientTriangles();
+    return d;
+  }
   // Cross-section: a flat spine with both long edges ground to a sharp line.
   const float half = 0.5f, tip = 0.42f, w = 0.09f, spine = 0.05f, h = 0.025f;
   const Vec3 top[6] = {{-half, 0, 0}, {-tip, h, -spine}, {tip, h, -spine}, {half, 0, 0}, {tip, h, spine}, {-tip, h, spine}};
   const Vec3 edge[6] = {{-half, 0, 0}, {-tip, 0, -w}, {tip, 0, -w}, {half, 0, 0}, {tip, 0, w}, {-tip, 0, w}};
   for (float s : {1.0f, -1.0f}) {
+    // The lower half is the upper one mirrored; mirroring turns the winding, so it is undone.
     auto flip = [s](Vec3 v) { return Vec3{v.x, v.y * s, v.z}; };
-    d.flatQuad(flip(top[1]), flip(top[2]), flip(top[4]), flip(top[5]));          // flat of the blade
-    d.flatQuad(flip(edge[1]), flip(edge[2]), flip(top[2]), flip(top[1]));        // bevel, one edge
-    d.flatQuad(flip(top[5]), flip(top[4]), flip(edge[4]), flip(edge[5]));        // bevel, other edge
-    d.flatTriangle(flip(top[0]), flip(edge[1]), flip(top[1]));
-    d.flatTriangle(flip(top[0]), flip(top[1]), flip(top[5]));
-    d.flatTriangle(flip(top[0]), flip(top[5]), flip(edge[5]));
-    d.flatTriangle(flip(top[3]), flip(top[2]), flip(edge[2]));
-    d.flatTriangle(flip(top[3]), flip(top[4]), flip(top[2]));
-    d.flatTriangle(flip(top[3]), flip(edge[4]), flip(top[4]));
+    auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 e) {
+      if (s > 0) d.flatQuad(flip(a), flip(b), flip(c), flip(e));
+      else d.flatQuad(flip(e), flip(c), flip(b), flip(a));
+    };
+    auto tri = [&](Vec3 a, Vec3 b, Vec3 c) {
+      if (s > 0) d.flatTriangle(flip(a), flip(b), flip(c));
+      else d.flatTriangle(flip(a), flip(c), flip(b));
+    };
+    quad(top[1], top[2], top[4], top[5]);      // flat of the blade
+    quad(edge[1], edge[2], top[2], top[1]);    // bevel, one edge
+    quad(top[5], top[4], edge[4], edge[5]);    // bevel, other edge
+    tri(top[0], edge[1], top[1]);
+    tri(top[0], top[1], top[5]);
+    tri(top[0], top[5], edge[5]);
+    tri(top[3], top[2], edge[2]);
+    tri(top[3], top[4], top[2]);
+    tri(top[3], edge[4], top[4]);
   }
   d.orientTriangles();
   return d;
@@ -254,19 +298,20 @@ void MeshData::orientTriangles() {
   }
 }
 
-MeshData buildMesh(kv::Mesh mesh) {
+MeshData buildMesh(kv::Mesh mesh, MeshDetail detail) {
+  const bool far = detail == MeshDetail::Far;
   MeshData d;
   switch (mesh) {
     case kv::Mesh::Box: box(d, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}); return d;
-    case kv::Mesh::Cylinder: d = cylinder(); break;
-    case kv::Mesh::Sphere: d = sphere(); break;
-    case kv::Mesh::Capsule: d = capsule(); break;
+    case kv::Mesh::Cylinder: d = cylinder(far); break;
+    case kv::Mesh::Sphere: d = sphere(far); break;
+    case kv::Mesh::Capsule: d = capsule(far); break;
     case kv::Mesh::Plane: d.flatQuad({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}); return d;
-    case kv::Mesh::Cone: d = cone(); break;
-    case kv::Mesh::Torus: d = torus(); break;
-    case kv::Mesh::Coin: return coin();
-    case kv::Mesh::Spike: return spike();
-    case kv::Mesh::Blade: return blade();
+    case kv::Mesh::Cone: d = cone(far); break;
+    case kv::Mesh::Torus: d = torus(far); break;
+    case kv::Mesh::Coin: return coin(far);
+    case kv::Mesh::Spike: return spike(far);
+    case kv::Mesh::Blade: return blade(far);
     case kv::Mesh::Star: return star();
   }
   d.orientTriangles();

@@ -41,7 +41,11 @@ struct MeshData {
 
 inline constexpr int kMeshCount = static_cast<int>(kv::Mesh::Star) + 1;
 
-MeshData buildMesh(kv::Mesh mesh);
+// Far: a lighter version for when the mesh covers only a few pixels (the overview).
+enum class MeshDetail : std::uint8_t { Near, Far };
+inline constexpr int kDetailCount = 2;
+
+MeshData buildMesh(kv::Mesh mesh, MeshDetail detail = MeshDetail::Near);
 
 // Radius of a sphere about the origin holding the whole mesh, for culling.
 float meshBoundingRadius(kv::Mesh mesh);

@@ -15,20 +15,6 @@ void main() {
 }
 )";
 
-constexpr const char* kCompositeFragment = R"(
-in vec2 v_uv;
-uniform sampler2D u_scene;
-uniform float u_vignette;
-uniform float u_aspect;
-out vec4 o_colour;
-void main() {
-  vec3 c = texture(u_scene, v_uv).rgb;
-  vec2 d = (v_uv - 0.5) * vec2(u_aspect, 1.0);
-  float v = smoothstep(0.35, 1.05, length(d) * 1.25);
-  o_colour = vec4(c * (1.0 - u_vignette * v), 1.0);
-}
-)";
-
 constexpr const char* kAccumulateFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_scene;
@@ -68,11 +54,7 @@ bool PostPass::build(const GlFunctions& gl, const LogSink& log, int samples) {
   GLint maxSamples = 1;
   gl.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   samples_ = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
-  if (!composite_.build(gl, log, "composite", kFullScreenVertex, kCompositeFragment)) return false;
   if (!accumulate_.build(gl, log, "motion blur", kFullScreenVertex, kAccumulateFragment)) return false;
-  compositeScene_ = composite_.uniform("u_scene");
-  compositeVignette_ = composite_.uniform("u_vignette");
-  compositeAspect_ = composite_.uniform("u_aspect");
   accumulateScene_ = accumulate_.uniform("u_scene");
   accumulateHistory_ = accumulate_.uniform("u_history");
   accumulateKeep_ = accumulate_.uniform("u_keep");
@@ -154,13 +136,16 @@ void PostPass::beginScene(int w, int h, const float clearColour[4]) {
   gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void PostPass::finish(float blur, float vignette) {
+void PostPass::finish(float blur) {
   const GlFunctions& gl = *gl_;
+  // With multisampling the scene is first resolved into a plain texture.
+  GLuint shownFramebuffer = sceneFramebuffer_;
   GLuint sceneTexture = sceneColour_;
   if (samples_ > 1) {
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
     gl.BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    shownFramebuffer = resolveFramebuffer_;
     sceneTexture = resolveTexture_;
   }
   // The depth of the scene is not needed past this point; tiled GPUs then skip storing it.
@@ -168,41 +153,39 @@ void PostPass::finish(float blur, float vignette) {
   const GLenum depth = GL_DEPTH_ATTACHMENT;
   gl.InvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
 
-  gl.Disable(GL_DEPTH_TEST);
-  gl.Disable(GL_CULL_FACE);
-  gl.Disable(GL_BLEND);
-  gl.BindVertexArray(emptyArray_);
-  gl.ActiveTexture(GL_TEXTURE0);
-  GLuint shown = sceneTexture;
   if (blur > 0) {
     if (historyTexture_[0] == 0) makeHistory();
     const int next = 1 - historyCurrent_;
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_BLEND);
+    gl.BindVertexArray(emptyArray_);
     gl.BindFramebuffer(GL_FRAMEBUFFER, historyFramebuffer_[next]);
+    gl.Viewport(0, 0, width_, height_);
     gl.UseProgram(accumulate_.id());
     gl.Uniform1i(accumulateScene_, 0);
     gl.Uniform1i(accumulateHistory_, 1);
     // The first blurred frame starts the history from itself instead of a stale picture.
     gl.Uniform1f(accumulateKeep_, historyValid_ ? std::clamp(blur, 0.0f, 0.95f) : 0.0f);
+    gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, sceneTexture);
     gl.ActiveTexture(GL_TEXTURE1);
     gl.BindTexture(GL_TEXTURE_2D, historyTexture_[historyCurrent_]);
-    gl.ActiveTexture(GL_TEXTURE0);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindVertexArray(0);
     historyCurrent_ = next;
     historyValid_ = true;
-    shown = historyTexture_[next];
+    shownFramebuffer = historyFramebuffer_[next];
   } else {
     historyValid_ = false;
   }
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, shownFramebuffer);
+  gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gl.BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   gl.Viewport(0, 0, width_, height_);
-  gl.UseProgram(composite_.id());
-  gl.Uniform1i(compositeScene_, 0);
-  gl.Uniform1f(compositeVignette_, std::clamp(vignette, 0.0f, 1.0f));
-  gl.Uniform1f(compositeAspect_, static_cast<float>(width_) / static_cast<float>(height_));
-  gl.BindTexture(GL_TEXTURE_2D, shown);
-  gl.DrawArrays(GL_TRIANGLES, 0, 3);
-  gl.BindVertexArray(0);
 }
 
 }  // namespace engine::render

@@ -1,6 +1,6 @@
 // The 3D scene is drawn into an offscreen target; this pass resolves it, applies the
 // motion blur of the slow-down power-up (each frame blended with the accumulated previous
-// ones) and puts it on the window with a soft vignette. The UI is drawn over it afterwards.
+// ones) and copies it onto the window. The UI is drawn over it afterwards.
 #pragma once
 #include "engine/desktop/render/shader_program.h"
 
@@ -17,8 +17,8 @@ class PostPass {
 
   // Binds the scene target at the window's size (remade only when that changes) and clears it.
   void beginScene(int width, int height, const float clearColour[4]);
-  // Draws the finished scene onto the window's framebuffer. `blur` 0 turns the blur off.
-  void finish(float blur, float vignette);
+  // Puts the finished scene on the window's framebuffer. `blur` 0 turns the blur off.
+  void finish(float blur);
 
   int samples() const { return samples_; }
 
@@ -29,8 +29,7 @@ class PostPass {
 
   const GlFunctions* gl_ = nullptr;
   LogSink log_;
-  ShaderProgram composite_, accumulate_;
-  GLint compositeScene_ = -1, compositeVignette_ = -1, compositeAspect_ = -1;
+  ShaderProgram accumulate_;
   GLint accumulateScene_ = -1, accumulateHistory_ = -1, accumulateKeep_ = -1;
   GLuint emptyArray_ = 0;
   int samples_ = 1;

@@ -21,10 +21,14 @@ class StaticGeometry {
 
   bool build(const GlFunctions& gl, const LogSink& log, float chunkSize = 8);
 
-  // Level set-up: clear, add every static piece, then commit once.
+  // Level set-up: clear, add every static piece, then commit once. Faces no camera can
+  // see are left out: box faces lying against or inside another opaque box (floor under a
+  // wall, wall against wall), and with `viewedFromAbove` every face that looks straight down.
   void clear();
   void add(kv::Mesh mesh, const Mat4& model, const kv::Material& material);
-  void commit();
+  void commit(bool viewedFromAbove = true);
+
+  int triangleCount() const { return triangles_; }
 
   int drawCalls() const { return drawCalls_; }
   int chunkCount() const { return static_cast<int>(chunks_.size()); }
@@ -57,6 +61,7 @@ class StaticGeometry {
   std::vector<Chunk> chunks_;
   GLuint vertexArray_ = 0, vertices_ = 0, indices_ = 0;
   int drawCalls_ = 0;
+  int triangles_ = 0;
 };
 
 }  // namespace engine::render

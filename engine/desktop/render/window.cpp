@@ -2,11 +2,32 @@
 
 #include <SDL.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace engine::render {
 
 namespace {
 
 void* lookupGl(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+// SDL unloads the GL driver when video shuts down. Keeping the driver's libraries loaded
+// for the life of the process makes a second window quick to open, and leaves the
+// driver's own allocations visible to the leak checker instead of looking lost.
+void keepGlDriverLoaded() {
+#if defined(__linux__)
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);  // only marks what is loaded
+        }
+        return 0;
+      },
+      nullptr);
+#endif
+}
 
 }  // namespace
 
@@ -44,6 +65,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     writeLog(options.log, std::string("render: cannot create an OpenGL ES 3.0 context: ") + SDL_GetError());
     return nullptr;
   }
+  keepGlDriverLoaded();
   std::string missing;
   if (!window->gl_.load(&lookupGl, &missing)) {
     writeLog(options.log, "render: the GL driver lacks " + missing);

@@ -1,0 +1,57 @@
+// Draws the scene into the renderer every frame: the 3D level through the main camera with
+// its lights, the characters' procedural poses, particle bursts, the slow-down's motion
+// blur, then the UI widgets in scene order and the test ads over everything. It also keeps
+// the screen rectangles of what can be touched, for the input.
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/desktop/bridge/ui_geometry.h"
+#include "engine/desktop/render/renderer.h"
+
+namespace engine {
+class SimulatedAdClient;
+}
+
+namespace engine::desktop {
+
+struct TouchTarget {
+  enum class Kind : std::uint8_t { Button, Slider, Joystick, AdClose, AdSkip } kind;
+  kv::ObjectId id;
+  ScreenRect rect;
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer(render::Renderer& renderer, Engine& engine, SimulatedAdClient* ads);
+  void draw(float dt);
+  const std::vector<TouchTarget>& targets() const { return targets_; }  // in drawing order
+  float canvasWidth() const { return canvasWidth_; }
+  void sceneChanged() { plays_.clear(); }
+
+ private:
+  struct Pose {
+    kv::Vec3 position{};
+    kv::Quat rotation{};
+    kv::Vec3 scale{1, 1, 1};
+  };
+  void walk3D(kv::ObjectId id, const Pose& parent);
+  void walkUi(kv::ObjectId id, float alpha);
+  void drawWidget(kv::ObjectId id, ObjectRecord& r, const ScreenRect& rect, float alpha);
+  void drawAds();
+  Pose characterPose(const AnimatorComponent& a) const;
+
+  render::Renderer& renderer_;
+  Engine& engine_;
+  SimulatedAdClient* ads_;
+  render::FrameSetup setup_;
+  std::vector<TouchTarget> targets_;
+  std::unordered_map<std::uint64_t, int> plays_;  // particle plays seen, by object
+  float canvasWidth_ = 1920;
+  float time_ = 0;
+  bool levelLit_ = false;
+};
+
+}  // namespace engine::desktop
