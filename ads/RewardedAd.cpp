@@ -68,9 +68,17 @@ void RewardedAd::onBegin() {
 
 bool RewardedAd::Ready() { return bonusReady(kv::app().nowTicks(), lastTimeClicked, msToWait); }
 
+// The bonus button is also the victory panel's button that the HUD switches with the
+// connection. Left alone, each would undo the other: the HUD would offer the bonus before its
+// wait is over, and this would offer it offline. So it is pressable only when the wait is over
+// and, unless ads are gone, only while the connection is there.
 void RewardedAd::onFrame() {
-  if (ClickButton.interactable()) return;
-  if (Ready()) ClickButton.setInteractable(true);
+  const bool ready = Ready();
+  if (ClickButton.interactable()) {
+    if (!ready) ClickButton.setInteractable(false);
+    return;
+  }
+  if (ready && (kv::prefs().contains(keys::AdsRemoved.name) || kv::app().internetReachable())) ClickButton.setInteractable(true);
 }
 
 void RewardedAd::ShowAd() {
