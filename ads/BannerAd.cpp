@@ -59,8 +59,11 @@ void BannerAd::ShowBannerAd() {
 
 void BannerAd::HideBannerAd() { kv::ads().bannerHide(false); }
 
+// The banner belongs to the menu: a load that comes back after a level was chosen waits
+// for the next menu instead of covering the level.
 void BannerAd::OnBannerLoaded() {
   kv::log("Loaded");
+  if (!object().activeInHierarchy()) return;
   ShowBannerAd();
 }
 

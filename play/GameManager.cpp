@@ -100,6 +100,7 @@ void GameManager::onBegin() {
   SlowDownTimes = keys::load(keys::SlowDownTimes);
   EagleVisionTimes = keys::load(keys::EagleVisionTimes);
   winningStars = keys::load(keys::StarsCollected);
+  runLoaded_ = true;
 
   kv::PrefsStore& prefs = kv::prefs();
   for (const kv::Object& o : CoinObjects)
@@ -226,8 +227,12 @@ kv::TimedSequence GameManager::ChangeBlendTime() {
 void GameManager::onFrame() { coins.setText(play::coinText(Coins)); }
 
 void GameManager::onAppQuit() {
-  keys::store(keys::StarsCollected, winningStars);
-  keys::store(keys::CollectedCoins, Coins);
+  // A quit in the very frame play mode came up (a restart's reload) finds a record that has
+  // not read the save yet: its zeros must not overwrite the player's stars and coins.
+  if (runLoaded_) {
+    keys::store(keys::StarsCollected, winningStars);
+    keys::store(keys::CollectedCoins, Coins);
+  }
   keys::erase(keys::SkipMenu);
   keys::erase(keys::Restart);
   keys::raise(keys::MenuReturn);

@@ -68,6 +68,7 @@ class GameManager : public kv::BehaviourOf<GameManager> {
   static void describe(kv::ClassBuilder<GameManager>& c);
 
  private:
+  bool runLoaded_ = false;  // onBegin has read the saved counts into this record
   kv::TimedSequence ChangeBlendTime();
   kv::TimedSequence DisableSound(kv::AudioPlayer audio);
 

@@ -73,6 +73,7 @@ LevelReport checkLevel(const LevelSource& source, const CheckOptions& options) {
   report.number = level.number;
   report.name = level.name;
   report.grid = level.grid;
+  report.rows = level.rows;
   for (const content::LevelEntity& e : level.entities) report.coins += isCoin(e.kind) ? 1 : 0;
   report.bladeSpeedAtStart = bladeSpeedAtStart(level);
   report.problems = checkSceneContract(source);

@@ -38,6 +38,7 @@ struct LevelReport {
   int number = 0;
   std::string name;
   content::GridShape grid;
+  std::vector<std::string> rows;  // the grid as read
   int coins = 0;
   // The speed the level's own objects leave the blades at, when they begin in reading order:
   // 20 if a blade is the last rotating object, 50 if a coin is; 0 without blades.

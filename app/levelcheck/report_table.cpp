@@ -55,8 +55,27 @@ std::string hazardsPassed(const LevelReport& level, const RouteReport& route) {
   return text.empty() ? "-" : text;
 }
 
+void printRoute(const LevelReport& level, const RouteReport& route, std::ostream& out) {
+  std::vector<std::string> picture = level.rows;
+  const int columns = level.grid.columns;
+  auto mark = [&](int cell, char glyph) {
+    char& at = picture[static_cast<std::size_t>(cell / columns)][static_cast<std::size_t>(cell % columns)];
+    if (at == '.' || at == '*') at = glyph;
+  };
+  for (const Visit& v : route.route.visits) mark(v.cell, v.departTick > v.arriveTick ? '+' : '*');
+  out << format("level %d at blade speed %g: %d moves, %.1f s\n", level.number, static_cast<double>(route.bladeSpeed),
+                route.route.moves, static_cast<double>(route.route.seconds));
+  for (const std::string& row : picture) out << row << '\n';
+  for (const Visit& v : route.route.visits) {
+    if (v.departTick == v.arriveTick) continue;
+    out << format("wait at column %d, row %d from %.2f s to %.2f s\n", v.cell % columns + 1, v.cell / columns + 1,
+                  static_cast<double>(v.arriveTick) * static_cast<double>(RouteGrid::kTickSeconds),
+                  static_cast<double>(v.departTick) * static_cast<double>(RouteGrid::kTickSeconds));
+  }
+}
+
 void printReport(const CheckReport& report, std::ostream& out) {
-  out << "level name                      grid   cell coins moves  time s  wait s  other blade speed  moving hazards passed\n";
+  out << "level name                      grid   cell coins moves turns  time s  wait s  other blade speed  moving hazards passed\n";
   std::map<int, std::pair<int, float>> bands;  // first level of the band: levels, seconds
   for (const LevelReport& level : report.levels) {
     const RouteReport* main = mainRoute(level);
@@ -68,8 +87,8 @@ void printReport(const CheckReport& report, std::ostream& out) {
                             : format("%2.0f: none", static_cast<double>(r.bladeSpeed));
     }
     if (main && main->route.found) {
-      out << format("%5d %-25.25s %6s %4.1f %5d %5d %7.1f %7.1f  %-17s  %s\n", level.number, level.name.c_str(), grid.c_str(),
-                    static_cast<double>(level.grid.cellSize), level.coins, main->route.moves,
+      out << format("%5d %-25.25s %6s %4.1f %5d %5d %5d %7.1f %7.1f  %-17s  %s\n", level.number, level.name.c_str(), grid.c_str(),
+                    static_cast<double>(level.grid.cellSize), level.coins, main->route.moves, main->route.turns,
                     static_cast<double>(main->route.seconds), static_cast<double>(main->route.waitSeconds), other.c_str(),
                     hazardsPassed(level, *main).c_str());
       auto& band = bands[level.number / kLevelsPerBand * kLevelsPerBand];

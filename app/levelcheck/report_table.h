@@ -16,4 +16,8 @@ std::string hazardsPassed(const LevelReport& level, const RouteReport& route);
 
 void printReport(const CheckReport& report, std::ostream& out);
 
+// The level's grid with its proven route drawn on it ('*' on the cells walked, '+' where the
+// player waits for a hazard), then every wait with its moment.
+void printRoute(const LevelReport& level, const RouteReport& route, std::ostream& out);
+
 }  // namespace levelcheck

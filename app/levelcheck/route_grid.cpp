@@ -73,6 +73,9 @@ RouteGrid::RouteGrid(const content::LevelData& level, const MotionSettings& moti
     hazards_.push_back(std::move(h));
   }
 
+  centres_.resize(cells);
+  for (int i = 0; i < cellCount(); ++i) centres_[static_cast<std::size_t>(i)] = content::cellCentre(grid_, cellOf(i));
+  tabulateMotions();
   radius_ = motion.capsuleRadius + 0.5f * kTickSeconds * (motion.walkingSpeed + fastestHazard);
   slackTicks_ = static_cast<int>(std::ceil(motion.timingSlack / kTickSeconds - 1e-4f));
   moveTicks_ = std::max(1, static_cast<int>(std::ceil(cell_ / motion.walkingSpeed / kTickSeconds - 1e-4f)));
@@ -80,7 +83,12 @@ RouteGrid::RouteGrid(const content::LevelData& level, const MotionSettings& moti
   cellWatches_.assign(cells, {});
   edgeWatches_.assign(cells * 2, {});
   for (int h = 0; h < static_cast<int>(hazards_.size()); ++h) {
-    for (int c = 0; c < cellCount(); ++c) {
+    // Only cells within a blade's reach (the longest of any hazard) can be near it.
+    const content::Cell at = hazards_[static_cast<std::size_t>(h)].cell;
+    const int around = static_cast<int>(std::ceil((bladeReach(cell_) + kBladeArmHalfWidth + radius_) / cell_)) + 1;
+    for (int row = std::max(0, at.row - around); row <= std::min(rows_ - 1, at.row + around); ++row)
+    for (int column = std::max(0, at.column - around); column <= std::min(columns_ - 1, at.column + around); ++column) {
+      const int c = index({column, row});
       if (!standable(c)) continue;
       if (reaches(hazards_[static_cast<std::size_t>(h)], centre(c))) {
         cellWatches_[static_cast<std::size_t>(c)].push_back(addWatch(h, c, c, 1));
@@ -120,7 +128,19 @@ std::size_t RouteGrid::edgeOf(int cell, int direction) const {
   return static_cast<std::size_t>(cell) * 2 + (direction == kDown ? 1 : 0);
 }
 
-kv::Vec3 RouteGrid::centre(int cell) const { return content::cellCentre(grid_, cellOf(cell)); }
+kv::Vec3 RouteGrid::centre(int cell) const { return centres_[static_cast<std::size_t>(cell)]; }
+
+void RouteGrid::tabulateMotions() {
+  const auto at = [](int tick) { return static_cast<float>(tick) * kTickSeconds; };
+  spikeSinks_.resize(static_cast<std::size_t>(wholeTicks(kSpikeCycle)));
+  for (std::size_t t = 0; t < spikeSinks_.size(); ++t) spikeSinks_[t] = spikeSink(at(static_cast<int>(t)));
+  maceOffsets_.resize(static_cast<std::size_t>(wholeTicks(kMacePeriod)));
+  for (std::size_t t = 0; t < maceOffsets_.size(); ++t) maceOffsets_[t] = maceOffset(at(static_cast<int>(t)), cell_);
+  bladeDirections_.resize(static_cast<std::size_t>(wholeTicks(bladePeriod(motion_.bladeSpeed))));
+  for (std::size_t t = 0; t < bladeDirections_.size(); ++t) {
+    bladeDirections_[t] = bladeDirection(at(static_cast<int>(t)), motion_.bladeSpeed);
+  }
+}
 
 kv::Vec3 RouteGrid::pointOf(const Watch& watch, int point) const {
   if (watch.points == 1) return centre(watch.from);
@@ -146,15 +166,18 @@ bool RouteGrid::reaches(const TimedHazard& hazard, kv::Vec3 p) const {
   return false;
 }
 
-bool RouteGrid::touches(const TimedHazard& hazard, kv::Vec3 p, float seconds) const {
+bool RouteGrid::touches(const TimedHazard& hazard, kv::Vec3 p, int tick) const {
+  const auto cycle = [tick](const auto& table) { return table[static_cast<std::size_t>(tick) % table.size()]; };
   switch (hazard.kind) {
     case HazardKind::MovingSpike: {
-      if (spikeSink(seconds) >= motion_.safeSink) return false;
+      if (cycle(spikeSinks_) >= motion_.safeSink) return false;
       const float half = 0.5f * kSpikeFootprint * cell_;
       return squareDistance2(p.x, p.z, hazard.x, hazard.z, half) < radius_ * radius_;
     }
     case HazardKind::Blade: {
-      const kv::Vec3 arm = bladeDirection(seconds, motion_.bladeSpeed);
+      const kv::Vec3 arm = bladeDirections_.empty()
+                               ? bladeDirection(static_cast<float>(tick) * kTickSeconds, motion_.bladeSpeed)
+                               : cycle(bladeDirections_);
       const float dx = p.x - hazard.x, dz = p.z - hazard.z;
       const float reach = bladeReach(cell_);
       const float along = std::clamp(dx * arm.x + dz * arm.z, -reach, reach);
@@ -163,7 +186,7 @@ bool RouteGrid::touches(const TimedHazard& hazard, kv::Vec3 p, float seconds) co
       return ex * ex + ez * ez < clear * clear;
     }
     case HazardKind::AnimatedHazard: {
-      const float x = hazard.x + maceOffset(seconds, cell_);
+      const float x = hazard.x + cycle(maceOffsets_);
       return squareDistance2(p.x, p.z, x, hazard.z, kMaceHalfSize) < radius_ * radius_;
     }
   }
@@ -196,7 +219,7 @@ void RouteGrid::fill(Watch& watch) {
   for (int p = 0; p < watch.points; ++p) {
     const kv::Vec3 at = pointOf(watch, p);
     for (int t = 0; t < watch.ticks; ++t) {
-      hit[static_cast<std::size_t>(t)] = touches(hazard, at, static_cast<float>(t) * kTickSeconds);
+      hit[static_cast<std::size_t>(t)] = touches(hazard, at, t);
     }
     std::uint64_t* row = watch.unsafe.data() + static_cast<std::size_t>(p * rowWords);
     for (int t = 0; t < watch.ticks; ++t) {

@@ -81,7 +81,8 @@ class RouteGrid {
   kv::Vec3 centre(int cell) const;
   kv::Vec3 pointOf(const Watch& watch, int point) const;
   bool reaches(const TimedHazard& hazard, kv::Vec3 point) const;
-  bool touches(const TimedHazard& hazard, kv::Vec3 point, float seconds) const;
+  bool touches(const TimedHazard& hazard, kv::Vec3 point, int tick) const;
+  void tabulateMotions();
   int addWatch(int hazard, int from, int to, int points);
   void fill(Watch& watch);
   bool unsafe(Watch& watch, int point, int tick);
@@ -96,6 +97,12 @@ class RouteGrid {
   int moveTicks_ = 1;
   int tableTicks_ = 0;
   std::vector<std::uint8_t> standable_;
+  std::vector<kv::Vec3> centres_;
+  // The motions tick by tick over one cycle; a blade whose half turn is not a whole number of
+  // ticks has no table and is worked out at every tick.
+  std::vector<float> spikeSinks_;
+  std::vector<float> maceOffsets_;
+  std::vector<kv::Vec3> bladeDirections_;
   std::vector<TimedHazard> hazards_;
   std::vector<Watch> watches_;
   std::vector<std::vector<int>> cellWatches_;  // per cell

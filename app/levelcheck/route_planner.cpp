@@ -188,9 +188,12 @@ void summarise(PlannedRoute& route, const RouteGrid& grid) {
   route.moves = static_cast<int>(v.size()) - 1;
   route.seconds = static_cast<float>(v.back().arriveTick) * RouteGrid::kTickSeconds;
   int waited = 0;
+  int heading = -1;
   for (std::size_t i = 0; i + 1 < v.size(); ++i) {
     waited += v[i].departTick - v[i].arriveTick;
     const int d = directionBetween(grid, v[i].cell, v[i + 1].cell);
+    if (heading >= 0 && d != heading) ++route.turns;
+    heading = d;
     for (int h : grid.hazardsOfMove(v[i].cell, d)) {
       if (std::find(route.hazardsPassed.begin(), route.hazardsPassed.end(), h) == route.hazardsPassed.end()) {
         route.hazardsPassed.push_back(h);

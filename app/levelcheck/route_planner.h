@@ -22,6 +22,7 @@ struct PlannedRoute {
   bool found = false;
   std::vector<Visit> visits;  // from the start to the goal
   int moves = 0;              // cells walked into
+  int turns = 0;              // changes of direction: what a player has to remember
   float seconds = 0;          // from the level start to the goal
   float waitSeconds = 0;      // of it, standing still for a hazard
   std::vector<int> hazardsPassed;  // indices into RouteGrid::hazards(), in the order met

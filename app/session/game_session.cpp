@@ -69,6 +69,7 @@ void GameSession::makeEngine() {
   adPump_ = std::make_unique<AdPump>(*ads_);
   engine_->addSystem(adPump_.get());
   engine_->setSceneBuilder([] { content::buildScene0(); });
+  if (options_.onEngine) options_.onEngine(*engine_);
 }
 
 void GameSession::start(float firstFrameDt) {

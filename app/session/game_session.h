@@ -23,6 +23,7 @@ struct Options {
   bool realServices = false;                     // the machine's clock and network (the window)
   std::function<bool(std::string_view)> urlOpener;
   std::function<void(std::string_view)> logEcho;
+  std::function<void(engine::Engine&)> onEngine;  // each new engine, before its scene loads (the window's systems)
 };
 
 class GameSession {

@@ -35,7 +35,7 @@ Summary summarise(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   int frames = 300, width = 1280, height = 720;
-  bool dark = false;
+  bool dark = false, unmerged = false;
   engine::render::RendererOptions ro;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -45,10 +45,12 @@ int main(int argc, char** argv) {
       if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) return 2;
     } else if (a == "--samples" && i + 1 < argc) {
       ro.samples = std::max(0, std::atoi(argv[++i]));
+    } else if (a == "--unmerged") {
+      unmerged = true;
     } else if (a == "--dark") {
       dark = true;
     } else {
-      std::fprintf(stderr, "usage: bench_render [--frames N] [--size WxH] [--samples N] [--dark]\n");
+      std::fprintf(stderr, "usage: bench_render [--frames N] [--size WxH] [--samples N] [--dark] [--unmerged]\n");
       return 2;
     }
   }
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
 
   const demo::Level level = demo::makeLevel(13, 300, 100, 11);
   const auto setupStart = Clock::now();
-  demo::commitFixed(level, renderer->staticGeometry());
+  if (!unmerged) demo::commitFixed(level, renderer->staticGeometry());
   const double setupMs = ms(Clock::now() - setupStart);
   std::printf("level %dx%d: %d floor tiles, %d walls (merged: %d triangles in %d chunks, %.1f ms), %d hazards, %d coins\n",
               level.size, level.size, level.floors, level.walls, renderer->staticGeometry().triangleCount(),
@@ -92,6 +94,9 @@ int main(int argc, char** argv) {
     renderer->particles().update(1.0f / 60.0f);
     renderer->beginFrame(setup);
     demo::submitMoving(level, t, *renderer);
+    if (unmerged) {
+      for (const demo::Piece& p : level.fixed) renderer->submit(p.mesh, p.position, {}, p.scale, p.material);
+    }
     demo::submitHero(hero, t, *renderer);
     demo::drawHud(renderer->ui(), 1240, 0.6f, {0.3f, 0.2f, 0});
     const auto built = Clock::now();

@@ -148,8 +148,8 @@ void buildHud(Scene0& s) {
 
   // 0: eagle vision, shown from level 30 on
   powerUpButton("EagleVision", s.ui, 1, 0.5f, -110, 330, 150, "eye", hud(s, "ShowTraps"));
-  // 1: pause
-  button("Pause", s.ui, 0, 1, 90, -90, 120, 120, "pause", hud(s, "PauseGame"));
+  // 1: pause (it also opens the settings card, child 8)
+  const kv::Object pause = button("Pause", s.ui, 0, 1, 90, -90, 120, 120, "pause", hud(s, "PauseGame"));
   // 2: the tutorial's lines, with their fade-out
   const kv::Object lines = element("TutorialText", s.ui, 0.5f, 0.78f, 0, 0, 1500, 220);
   lines.add<kv::Text>().setSize(46);
@@ -183,7 +183,11 @@ void buildHud(Scene0& s) {
   // 8: resume and the volumes
   const kv::Object settings = element("Settings", s.ui, 0, 1, 290, -300, 460, 300);
   settings.get<kv::UiRect>().setBackground(kStrip);
-  button("Resume", settings, 0.5f, 1, -150, -60, 100, 100, "play", hud(s, "Resume"));
+  const kv::Object resume = button("Resume", settings, 0.5f, 1, -150, -60, 100, 100, "play", hud(s, "Resume"));
+  // the card is open while the game is paused
+  settings.setActive(false);
+  pause.get<kv::Button>().onClick([settings] { settings.setActive(true); });
+  resume.get<kv::Button>().onClick([settings] { settings.setActive(false); });
   button("Save", settings, 0.5f, 1, 150, -60, 100, 100, "check", hud(s, "SaveVolumes"));
   p.music = volumeSlider("Music", settings, -160, "music", volumeChange(s, "ChangeVolumeMusic"));
   p.effects = volumeSlider("Effects", settings, -240, "sound", volumeChange(s, "ChangeVolumeSFX"));

@@ -52,3 +52,4 @@ void kv::detail::sequenceFinished(std::coroutine_handle<SequencePromise> h) { h.
 void kv::detail::sequenceFailed(std::coroutine_handle<SequencePromise>, std::exception_ptr) {
   adtest::platform().app.log("sequence failed");
 }
+bool kv::Object::activeInHierarchy() const { return adtest::platform().objectsActive; }

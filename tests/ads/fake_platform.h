@@ -61,6 +61,7 @@ struct Platform {
   FakeApp app;
   engine::SimulatedAdClient* ads = nullptr;
   int sceneLoads = 0;
+  bool objectsActive = true;  // every object the controllers ask about is active in the hierarchy
   std::vector<std::coroutine_handle<kv::detail::SequencePromise>> waiting;
   std::vector<double> waitLengths;  // every seconds-wait asked for, in order
 };

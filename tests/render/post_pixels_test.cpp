@@ -43,6 +43,36 @@ TEST_F(PostPixels, BlurStartsFromTheCurrentFrameNotAStaleOne) {
   EXPECT_LT(meanLuminance(), 5);
 }
 
+// Phones get a multisampled scene: resolved, blurred and shown like the plain one.
+TEST_F(PostPixels, MultisampledSceneMatchesThePlainOne) {
+  FrameSetup s = darkRoom();
+  s.levelLight.enabled = true;
+  const kv::Material wall{{0.6f, 0.5f, 0.4f, 1}, {0, 0, 0, 1}, 0.3f};
+  auto scene = [&](Renderer& r) {
+    floor(r);
+    r.submit(kv::Mesh::Box, {0, 0.6f, 0}, kv::Quat::angleAxis(30, kv::kUp), {2, 1.2f, 1}, wall);
+  };
+  draw(s, scene);
+  const std::vector<std::uint8_t> plain = pixels_;
+  RendererOptions o;
+  o.samples = 4;
+  auto multisampled = Renderer::create(*window_, o);
+  ASSERT_TRUE(multisampled);
+  for (float blur : {0.0f, 0.6f}) {
+    s.motionBlur = blur;
+    multisampled->beginFrame(s);
+    scene(*multisampled);
+    multisampled->flush();
+    multisampled->readPixels(pixels_, &width_, &height_);
+    ASSERT_EQ(pixels_.size(), plain.size());
+    long difference = 0;
+    for (size_t i = 0; i < plain.size(); ++i) difference += std::abs(plain[i] - pixels_[i]);
+    EXPECT_LT(static_cast<double>(difference) / static_cast<double>(plain.size()), 2.0) << "blur " << blur;
+    EXPECT_GT(meanLuminance(), 60) << "blur " << blur;
+  }
+  EXPECT_GT(multisampled->samples(), 1);
+}
+
 TEST_F(PostPixels, ScreenshotIsAPngOfTheWindow) {
   FrameSetup s = darkRoom();
   s.levelLight.enabled = true;

@@ -1,6 +1,9 @@
 // The 3D scene by its pixels: the dark level is dark but for the glow of a light, the
 // level light lights all of it, pickups glow by themselves, merged static geometry looks
 // like the same pieces drawn one by one, and particle bursts flash and fade.
+#include <utility>
+#include <vector>
+
 #include "gl_fixture.h"
 
 namespace engine::render {
@@ -78,6 +81,10 @@ TEST_F(ScenePixels, MergedStaticGeometryLooksLikeThePiecesDrawnOneByOne) {
     put(kv::Mesh::Box, Mat4::pose({0, -0.1f, 0}, {}, {30, 0.2f, 30}));
     put(kv::Mesh::Box, Mat4::pose({-2, 0.6f, 1}, kv::Quat::angleAxis(30, kv::kUp), {1, 1.2f, 3}));
     put(kv::Mesh::Cylinder, Mat4::pose({2, 0.6f, 0}, {}, {0.8f, 0.6f, 0.8f}));
+    // A tile with a wall on it and a wall beside that: the faces between them are merged away.
+    put(kv::Mesh::Box, Mat4::pose({0.5f, 0.1f, -2.5f}, {}, {1, 0.2f, 1}));
+    put(kv::Mesh::Box, Mat4::pose({0.5f, 0.8f, -2.5f}, {}, {1, 1.2f, 1}));
+    put(kv::Mesh::Box, Mat4::pose({1.5f, 0.8f, -2.5f}, {}, {1, 1.2f, 1}));
   };
   draw(s, [&](Renderer& r) { pieces([&](kv::Mesh m, const Mat4& p) { r.submit(m, p, wall); }); });
   const std::vector<std::uint8_t> instanced = pixels_;
@@ -93,6 +100,37 @@ TEST_F(ScenePixels, MergedStaticGeometryLooksLikeThePiecesDrawnOneByOne) {
   }
   EXPECT_LT(differing, static_cast<int>(pixels_.size() / 200)) << "static and instanced drawing disagree";
   EXPECT_GT(meanLuminance(), 40) << "the static pieces were drawn";
+}
+
+struct MergeCase {
+  const char* what;
+  std::vector<std::pair<Mat4, float>> boxes;   // pose, alpha
+  bool viewedFromAbove;
+  int triangles;
+};
+
+TEST_F(ScenePixels, MergingLeavesOutOnlyFacesNoOneCanSee) {
+  const Mat4 tile = Mat4::pose({0, -0.1f, 0}, {}, {1, 0.2f, 1});
+  const Mat4 wall = Mat4::pose({0, 0.5f, 0}, {}, {1, 1, 1});
+  const Mat4 nextWall = Mat4::pose({1, 0.5f, 0}, {}, {1, 1, 1});
+  const Mat4 bigFloor = Mat4::pose({0, -0.1f, 0}, {}, {3, 0.2f, 3});
+  const Mat4 turned = Mat4::pose({0, 0.5f, 0}, kv::Quat::angleAxis(45, kv::kUp), {1, 1, 1});
+  const MergeCase cases[] = {
+      {"a lone box seen from any side", {{tile, 1}}, false, 12},
+      {"a lone box seen from above loses its bottom", {{tile, 1}}, true, 10},
+      {"a wall hides the top of its tile", {{tile, 1}, {wall, 1}}, true, 18},
+      {"walls side by side hide the faces between them", {{wall, 1}, {nextWall, 1}}, true, 16},
+      {"a larger floor keeps its top under a wall", {{bigFloor, 1}, {wall, 1}}, true, 20},
+      {"a turned box hides nothing", {{tile, 1}, {turned, 1}}, true, 20},
+      {"a see-through wall hides nothing", {{tile, 1}, {wall, 0.5f}}, true, 20},
+  };
+  StaticGeometry& g = renderer_->staticGeometry();
+  for (const MergeCase& c : cases) {
+    g.clear();
+    for (const auto& [pose, alpha] : c.boxes) g.add(kv::Mesh::Box, pose, {{0.5f, 0.5f, 0.5f, alpha}, {0, 0, 0, 1}, 0.1f});
+    g.commit(c.viewedFromAbove);
+    EXPECT_EQ(g.triangleCount(), c.triangles) << c.what;
+  }
 }
 
 TEST_F(ScenePixels, ParticleBurstFlashesAndFades) {

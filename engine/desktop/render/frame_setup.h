@@ -22,7 +22,7 @@ struct LevelLight {
   float intensity = 1.0f;
   kv::Colour sky{0.55f, 0.6f, 0.75f, 1};
   kv::Colour ground{0.25f, 0.22f, 0.2f, 1};
-  float fill = 0.6f;              // strength of the sky/ground part
+  float fill = 0.8f;              // strength of the sky/ground part
 };
 
 struct Fog {

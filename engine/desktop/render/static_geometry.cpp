@@ -127,7 +127,12 @@ void StaticGeometry::add(kv::Mesh mesh, const Mat4& model, const kv::Material& m
 }
 
 void StaticGeometry::commit(bool viewedFromAbove) {
-  std::stable_sort(pieces_.begin(), pieces_.end(), [](const Piece& a, const Piece& b) { return a.chunk < b.chunk; });
+  // Chunk by chunk, and in a chunk the tall pieces (walls) before the flat ones (floor):
+  // what stands in front is drawn first and the depth test skips shading what it hides.
+  std::stable_sort(pieces_.begin(), pieces_.end(), [](const Piece& a, const Piece& b) {
+    if (a.chunk != b.chunk) return a.chunk < b.chunk;
+    return a.model.at(1, 3) + std::fabs(a.model.at(1, 1)) > b.model.at(1, 3) + std::fabs(b.model.at(1, 1));
+  });
   HiddenFaces hidden(pieces_.size());
   for (size_t i = 0; i < pieces_.size(); ++i) {
     if (pieces_[i].mesh == kv::Mesh::Box && pieces_[i].material.colour.a >= 0.999f) hidden.addBox(i, pieces_[i].model);
@@ -188,6 +193,7 @@ void StaticGeometry::commit(bool viewedFromAbove) {
   pieces_.clear();
   // A chunk whose faces were all hidden would only cost a visibility test.
   chunks_.erase(std::remove_if(chunks_.begin(), chunks_.end(), [](const Chunk& c) { return c.count == 0; }), chunks_.end());
+  order_.reserve(chunks_.size());
   triangles_ = static_cast<int>(indices.size() / 3);
   const GlFunctions& gl = *gl_;
   gl.BindVertexArray(0);
@@ -205,26 +211,24 @@ void StaticGeometry::draw(const Frustum& frustum, const LightingUniforms& lighti
   drawCalls_ = 0;
   if (chunks_.empty()) return;
   const GlFunctions& gl = *gl_;
+  // Visible chunks nearest the camera first, for the same reason as the order inside them.
+  const kv::Vec3 eye{lighting.cameraPosition[0], lighting.cameraPosition[1], lighting.cameraPosition[2]};
+  order_.clear();
+  for (size_t i = 0; i < chunks_.size(); ++i) {
+    const Chunk& c = chunks_[i];
+    if (!frustum.boxVisible(c.lo, c.hi)) continue;
+    order_.emplace_back(kv::lengthSquared((c.lo + c.hi) * 0.5f - eye), static_cast<int>(i));
+  }
+  if (order_.empty()) return;
+  std::sort(order_.begin(), order_.end());
   program_.use(lighting);
   gl.BindVertexArray(vertexArray_);
-  // Neighbouring visible chunks sit next to each other in the buffer: draw them as one run.
-  GLsizei runFirst = 0, runCount = 0;
-  auto flushRun = [&] {
-    if (runCount == 0) return;
-    gl.DrawElements(GL_TRIANGLES, runCount, GL_UNSIGNED_INT,
-                    reinterpret_cast<const void*>(static_cast<uintptr_t>(runFirst) * sizeof(std::uint32_t)));
+  for (const auto& [distance, index] : order_) {
+    const Chunk& c = chunks_[static_cast<size_t>(index)];
+    gl.DrawElements(GL_TRIANGLES, c.count, GL_UNSIGNED_INT,
+                    reinterpret_cast<const void*>(static_cast<uintptr_t>(c.first) * sizeof(std::uint32_t)));
     ++drawCalls_;
-    runCount = 0;
-  };
-  for (const Chunk& c : chunks_) {
-    if (!frustum.boxVisible(c.lo, c.hi)) {
-      flushRun();
-      continue;
-    }
-    if (runCount == 0) runFirst = c.first;
-    runCount += c.count;
   }
-  flushRun();
   gl.BindVertexArray(0);
 }
 

@@ -3,6 +3,7 @@
 // draw distance cost nothing. Thousands of tiles then draw in a few calls.
 #pragma once
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "engine/desktop/render/frustum.h"
@@ -59,6 +60,7 @@ class StaticGeometry {
   std::array<MeshData, kMeshCount> shapes_{};
   std::vector<Piece> pieces_;
   std::vector<Chunk> chunks_;
+  std::vector<std::pair<float, int>> order_;   // visible chunks by distance, reused every frame
   GLuint vertexArray_ = 0, vertices_ = 0, indices_ = 0;
   int drawCalls_ = 0;
   int triangles_ = 0;

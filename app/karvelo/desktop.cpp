@@ -1,0 +1,124 @@
+#include "app/karvelo/desktop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+
+#include "content/sounds/sounds.h"
+#include "engine/ads/simulated_ad_client.h"
+
+namespace desktop {
+
+namespace {
+void logLine(std::string_view line) { std::cerr << line << '\n'; }
+}  // namespace
+
+Desktop::Desktop(const DesktopOptions& options) : options_(options) {
+  engine::render::WindowOptions w;
+  w.width = options.width;
+  w.height = options.height;
+  w.fullscreen = options.fullscreen;
+  w.hidden = options.hidden;
+  w.vsync = options.vsync;
+  w.log = [](const std::string& l) { logLine(l); };
+  window_ = engine::render::Window::open(w);
+  if (!window_) return;
+  renderer_ = engine::render::Renderer::create(*window_);
+  if (!renderer_) return;
+  audio_ = options.silent ? engine::audio::AudioOutput::silent() : engine::audio::AudioOutput::open([](std::string_view l) { logLine(l); });
+
+  session::Options so;
+  if (options.dataDir) so.dataDir = *options.dataDir;
+  so.sqlite = !options.scripted;  // the player's own save in the user's data folder
+  so.realServices = !options.scripted;
+  so.urlOpener = [](std::string_view url) { return SDL_OpenURL(std::string(url).c_str()) == 0; };
+  so.logEcho = logLine;
+  so.onEngine = [this](engine::Engine& e) { engineCreated(e); };
+  session_ = std::make_unique<session::GameSession>(std::move(so));
+  if (options.offline && session_->system()) session_->system()->forceOffline = true;
+  // a real test ad stays on screen until the player closes it
+  session_->ads().settings().waitForUser = true;
+  session_->ads().settings().playSeconds = 5;
+}
+
+Desktop::~Desktop() {
+  session_.reset();
+  audioBridge_.reset();
+  input_.reset();
+  scene_.reset();
+}
+
+void Desktop::engineCreated(engine::Engine& e) {
+  scene_ = std::make_unique<engine::desktop::SceneRenderer>(*renderer_, e, &session_->ads());
+  input_ = std::make_unique<engine::desktop::PointerInput>(e, *scene_, &session_->ads());
+  input_->onToggleFullscreen = [this] { window_->toggleFullscreen(); };
+  input_->onToggleOffline = [this] {
+    if (auto* sys = session_->system()) {
+      sys->forceOffline = !sys->forceOffline;
+      logLine(sys->forceOffline ? "offline (F9 to reconnect)" : "online");
+    }
+  };
+  audioBridge_ = std::make_unique<engine::desktop::AudioBridge>(*audio_, e, [](std::string_view clip) {
+    const engine::sounds::Pcm& pcm = engine::sounds::get(clip);
+    return engine::audio::ClipSamples{pcm.samples, pcm.sampleRate};
+  });
+  e.addSystem(audioBridge_.get());
+}
+
+bool Desktop::pumpEvents() {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        session_->quit();  // the window closed: the quit hooks store what they store
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) session_->pause();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        session_->pause();
+        break;
+      default:
+        if (input_) input_->handle(ev);
+        break;
+    }
+  }
+  return session_->running();
+}
+
+void Desktop::frame(float dt) {
+  if (!session_->running()) return;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_->sdlWindow(), &ww, &wh);
+  input_->setView(ww, wh, window_->drawableWidth(), window_->drawableHeight(), renderer_->ui().scale());
+  input_->beforeFrame();
+  session_->frame(dt);
+}
+
+void Desktop::draw(float dt) {
+  if (!scene_) return;
+  scene_->draw(dt);
+  window_->present();
+}
+
+bool Desktop::screenshot(const std::string& path) { return renderer_->saveScreenshot(path); }
+
+int Desktop::run() {
+  session_->start(1.0f / 60);
+  draw(1.0f / 60);
+  auto last = std::chrono::steady_clock::now();
+  while (pumpEvents()) {
+    const auto now = std::chrono::steady_clock::now();
+    // a stall (a dragged window, a breakpoint) is not a leap through walls
+    const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
+    last = now;
+    frame(dt);
+    if (!session_->running()) break;
+    draw(dt);
+  }
+  return 0;
+}
+
+}  // namespace desktop

@@ -1,0 +1,60 @@
+// The game in a window: SDL2 + OpenGL ES 3 drawing, OpenAL sound, mouse, touch, keys and
+// gamepad, around one GameSession.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/session/game_session.h"
+#include "engine/desktop/audio/audio_output.h"
+#include "engine/desktop/bridge/audio_bridge.h"
+#include "engine/desktop/bridge/pointer_input.h"
+#include "engine/desktop/bridge/scene_renderer.h"
+#include "engine/desktop/render/renderer.h"
+#include "engine/desktop/render/window.h"
+
+namespace desktop {
+
+struct DesktopOptions {
+  std::optional<std::string> dataDir;
+  bool offline = false;
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  bool hidden = false;      // benchmarks and scripted runs under a virtual display
+  bool silent = false;      // no sound device
+  bool vsync = true;
+  bool scripted = false;    // a scenario drives it: the scripted clock, connection and system, an in-memory store
+};
+
+class Desktop {
+ public:
+  explicit Desktop(const DesktopOptions& options);
+  ~Desktop();
+  bool ok() const { return renderer_ != nullptr; }
+
+  session::GameSession& session() { return *session_; }
+  engine::render::Window& window() { return *window_; }
+  engine::render::Renderer& renderer() { return *renderer_; }
+
+  // One frame of the window: events, input, the game's frame, drawing, presenting.
+  // False once the game has quit (window closed, back key).
+  bool pumpEvents();
+  void frame(float dt);
+  void draw(float dt);
+  bool screenshot(const std::string& path);
+  int run();  // the game until it quits; frame time from the clock
+
+ private:
+  void engineCreated(engine::Engine& e);
+
+  DesktopOptions options_;
+  std::unique_ptr<engine::render::Window> window_;
+  std::unique_ptr<engine::render::Renderer> renderer_;
+  std::unique_ptr<engine::audio::AudioOutput> audio_;
+  std::unique_ptr<session::GameSession> session_;
+  std::unique_ptr<engine::desktop::SceneRenderer> scene_;
+  std::unique_ptr<engine::desktop::PointerInput> input_;
+  std::unique_ptr<engine::desktop::AudioBridge> audioBridge_;
+};
+
+}  // namespace desktop
