@@ -25,6 +25,8 @@ class MeshRenderer {
   bool enabled() const;
   void setEnabled(bool enabled) const;
   void set(Mesh mesh, Material material) const;     // scene building
+  // Scene building: it never moves (level walls and floor), so the renderer may merge it.
+  void setStatic(bool isStatic) const;
   Mesh mesh() const;
   Material material() const;
  private:

@@ -173,7 +173,7 @@ void buildHud(Scene0& s) {
   // 6: the victory panel
   buildVictory(s, p);
   // 7: slow-down, anti-wall and anti-obstacle, in view for the first 23 s of a level
-  const kv::Object group = element("PowerUps", s.ui, 1, 0.5f, -110, -80, 160, 500);
+  const kv::Object group = element("PowerUps", s.ui, 1, 0.5f, -110, 60, 160, 500);
   const kv::Animator slide = group.add<kv::Animator>();
   slide.setClipSet(kv::ClipSet::Slide);
   group.addBehaviour<moveDown>().animator = slide;
@@ -209,7 +209,7 @@ void buildHud(Scene0& s) {
   tab.get<kv::Button>().bind(kv::Binding{tab, "MoveUI", "AnimateInverse"});
   tab.addBehaviour<MoveUI>().Duration = 0.4f;  // stays where it is and goes when the card is in
   // 11: the countdown rings over the three buttons of 7
-  const kv::Object rings = element("Countdowns", s.ui, 1, 0.5f, -110, -80, 160, 500);
+  const kv::Object rings = element("Countdowns", s.ui, 1, 0.5f, -110, 60, 160, 500);
   const float ringY[3] = {165, 0, -165};
   for (int i = 0; i < 3; ++i) {
     const kv::Object ring = picture(element("Countdown " + std::to_string(i), rings, 0.5f, 0.5f, 0, ringY[i], 160, 160), "circle");

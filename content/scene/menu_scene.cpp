@@ -14,10 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "content/scene/characters.h"
 #include "content/scene/scene0.h"
 #include "content/scene/settings.h"
 #include "flow/Quit.h"
 #include "menu/UIManager.h"
+#include "platform/animation.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -410,6 +412,14 @@ kv::Object prop(const std::string& name, kv::Object parent, kv::Mesh mesh, const
   return o;
 }
 
+// A backdrop character wears its skin's play look, turned a little to show its side, and
+// breathes with the idle of the character clips.
+void dressBackdropCharacter(kv::Object c, int skin) {
+  dressCharacter(c, skin);
+  c.setRotation(c.rotation() * kv::Quat::angleAxis(-25, kv::kUp));
+  c.add<kv::Animator>().setClipSet(kv::ClipSet::Character);
+}
+
 void buildBackdrop(const Scene0& s, UIManager& m, const GameManager* record) {
   const kv::Object d = s.dungeon;
   prop("Floor", d, kv::Mesh::Box, kDarkStone, kStage + kv::Vec3{0, -0.5f, 2}, {26, 1, 14});
@@ -428,18 +438,14 @@ void buildBackdrop(const Scene0& s, UIManager& m, const GameManager* record) {
   fill.setPosition(kStage + kv::Vec3{0, 5, -3});
   fill.add<kv::PointLight>().set({0.7f, 0.75f, 1.0f, 1}, 0.6f, 16);
 
-  // One character per skin on the stage, built from the play templates' own body and head.
+  // One character per skin on the stage, dressed as its play template.
   const kv::Object stage = kv::createObject("Characters", d);
   stage.setPosition(kStage);
   for (int i = 0; i < kSkinCount; ++i) {
     const kv::Object c = kv::createObject("Character " + std::to_string(i), stage);
     c.setPosition(kStage);
     c.setRotation(kv::Quat::lookRotation({0, 0, -1}));
-    if (record && i < static_cast<int>(record->Skins.size())) {
-      const kv::Object templ = record->Skins[static_cast<std::size_t>(i)];
-      for (const char* part : {"Body", "Head"})
-        if (const kv::Object piece = templ.childNamed(part)) kv::instantiate(piece, kStage, c.rotation(), c);
-    }
+    if (record && i < static_cast<int>(record->Skins.size())) dressBackdropCharacter(c, i);
     c.setActive(i == 0);
     m.bgCharacters.push_back(c);
   }

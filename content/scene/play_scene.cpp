@@ -9,6 +9,7 @@
 #include "content/level_format/level_files.h"
 #include "content/level_format/level_geometry.h"
 #include "content/level_format/object_names.h"
+#include "content/scene/characters.h"
 #include "content/scene/scene0.h"
 #include "content/sounds/sounds.h"
 #include "platform/app.h"
@@ -145,7 +146,7 @@ class LevelBuilder {
     const kv::Object w = piece(objectName(level_.number, "wall", ordinal), container_,
                                runCentre(row, first, end) + kv::Vec3{0, kWallHeight * 0.5f, 0}, "wall");
     solidBox(w, size);
-    addMesh(w, kv::Mesh::Box, kWall, size);
+    addMesh(w, kv::Mesh::Box, kWall, size).get<kv::MeshRenderer>().setStatic(true);
   }
 
   void addFloor(int row, int first, int end, int ordinal) {
@@ -153,7 +154,7 @@ class LevelBuilder {
     const kv::Object f =
         piece(objectName(level_.number, "floor", ordinal), container_, runCentre(row, first, end) + kv::Vec3{0, -kFloorDepth * 0.5f, 0});
     solidBox(f, size);
-    addMesh(f, kv::Mesh::Box, kFloor, size);
+    addMesh(f, kv::Mesh::Box, kFloor, size).get<kv::MeshRenderer>().setStatic(true);
   }
 
   void buildEntity(const LevelEntity& e) {
@@ -325,22 +326,6 @@ void buildLevels(Scene0& s, GameManager& record) {
 
 // ---- characters ----
 
-struct SkinLook {
-  kv::Colour body;
-  kv::Colour head;
-};
-
-// Skin 0 is the default character; 1 to 12 are sold in the shop.
-constexpr SkinLook kSkins[13] = {
-    {{0.85f, 0.45f, 0.2f, 1}, {0.95f, 0.8f, 0.65f, 1}},  {{0.2f, 0.45f, 0.85f, 1}, {0.95f, 0.8f, 0.65f, 1}},
-    {{0.25f, 0.7f, 0.3f, 1}, {0.95f, 0.8f, 0.65f, 1}},   {{0.75f, 0.2f, 0.25f, 1}, {0.9f, 0.75f, 0.6f, 1}},
-    {{0.6f, 0.3f, 0.75f, 1}, {0.9f, 0.75f, 0.6f, 1}},    {{0.9f, 0.8f, 0.2f, 1}, {0.7f, 0.5f, 0.35f, 1}},
-    {{0.15f, 0.65f, 0.7f, 1}, {0.7f, 0.5f, 0.35f, 1}},   {{0.95f, 0.95f, 0.95f, 1}, {0.55f, 0.4f, 0.3f, 1}},
-    {{0.15f, 0.15f, 0.18f, 1}, {0.55f, 0.4f, 0.3f, 1}},  {{0.95f, 0.5f, 0.7f, 1}, {0.95f, 0.85f, 0.75f, 1}},
-    {{0.5f, 0.35f, 0.2f, 1}, {0.95f, 0.85f, 0.75f, 1}},  {{0.55f, 0.8f, 0.25f, 1}, {0.35f, 0.6f, 0.3f, 1}},
-    {{0.35f, 0.35f, 0.5f, 1}, {0.8f, 0.8f, 0.95f, 1}},
-};
-
 constexpr float kCharacterRadius = 0.35f;
 constexpr float kCharacterHeight = 1.6f;
 constexpr float kWalkingSpeed = 4.0f;
@@ -358,12 +343,11 @@ kv::Object buildSkin(int index, kv::Object templates) {
   c.addBehaviour<collisiondetection>();
   c.addBehaviour<tutorial>();
 
-  const SkinLook& look = kSkins[index];
-  addMesh(piece("Body", c, {}), kv::Mesh::Capsule, {look.body}, {0.7f, 0.55f, 0.7f}, {0, 0.6f, 0});
-  addMesh(piece("Head", c, {}), kv::Mesh::Sphere, {look.head}, {0.5f, 0.5f, 0.5f}, {0, 1.38f, 0});
-  // A faint warm glow: the character sees a little of the dark around it.
-  const kv::Object glow = piece("Glow", c, {0, 1.2f, 0});
-  glow.add<kv::PointLight>().set({1.0f, 0.78f, 0.5f, 1}, 0.8f, 4.0f);
+  dressCharacter(c, index);
+  // A faint warm glow: the character sees a little of the dark around it. It hangs over the
+  // head, on the camera's side of the body, so the character shows in its own light.
+  const kv::Object glow = piece("Glow", c, {0, 2.3f, 0});
+  glow.add<kv::PointLight>().set({1.0f, 0.86f, 0.68f, 1}, 1.0f, 4.0f);
 
   const kv::Object antiWall = piece("AntiWall FX", c, {});
   addMesh(antiWall, kv::Mesh::Sphere, {{0.3f, 0.6f, 1.0f, 0.35f}, {0.1f, 0.25f, 0.5f, 1}}, {1.8f, 1.8f, 1.8f}, {0, 0.8f, 0});
@@ -444,7 +428,7 @@ void buildPlay(Scene0& s) {
   s.tutorialVoice.add<kv::AudioPlayer>().setMixer(kv::AudioMixer::named("SFX"));
   record.tutoaudio = s.tutorialVoice;
 
-  for (int i = 0; i < 13; ++i) record.Skins.push_back(buildSkin(i, s.templates));
+  for (int i = 0; i < kCharacterCount; ++i) record.Skins.push_back(buildSkin(i, s.templates));
   record.VFX = {kv::Object(), kv::Object(), kv::Object(),  // 0 to 2: no effect uses them
                 burst("Coin Burst", s.templates, {1.0f, 0.85f, 0.3f, 1}),
                 burst("Light Burst", s.templates, {1.0f, 1.0f, 0.75f, 1})};

@@ -149,6 +149,7 @@ void MeshRenderer::setEnabled(bool e) const { if (auto* m = comp<engine::MeshRen
 void MeshRenderer::set(Mesh mesh, Material material) const {
   if (auto* m = comp<engine::MeshRendererComponent>(obj_, kind)) { m->mesh = mesh; m->material = material; }
 }
+void MeshRenderer::setStatic(bool st) const { if (auto* m = comp<engine::MeshRendererComponent>(obj_, kind)) m->isStatic = st; }
 Mesh MeshRenderer::mesh() const { auto* m = comp<engine::MeshRendererComponent>(obj_, kind); return m ? m->mesh : Mesh::Box; }
 Material MeshRenderer::material() const { auto* m = comp<engine::MeshRendererComponent>(obj_, kind); return m ? m->material : Material{}; }
 PointLight::operator bool() const { return comp<engine::PointLightComponent>(obj_, kind) != nullptr; }

@@ -104,6 +104,7 @@ struct RigidBodyComponent : ComponentOf<RigidBodyComponent> {
 struct MeshRendererComponent : ComponentOf<MeshRendererComponent> {
   kv::Mesh mesh = kv::Mesh::Box;
   kv::Material material{};
+  bool isStatic = false;
 };
 
 struct PointLightComponent : ComponentOf<PointLightComponent> {

@@ -429,11 +429,11 @@ void World::destroy(kv::ObjectId id, double delaySeconds) {
   pendingDestroy_.push_back(id);
 }
 
-void World::destroyNow(kv::ObjectId id) {
+void World::destroyNow(kv::ObjectId id, bool detach) {
   ObjectRecord* r = get(id);
   if (!r) return;
   const std::vector<kv::ObjectId> children = r->children;
-  for (kv::ObjectId c : children) destroyNow(c);
+  for (kv::ObjectId c : children) destroyNow(c, false);  // the whole list goes below
   r = get(id);
   for (std::size_t k = 0; k < r->components.size(); ++k) {
     if (!r->components[k]) continue;
@@ -441,8 +441,10 @@ void World::destroyNow(kv::ObjectId id) {
     for (ComponentObserver* o : observers_) o->componentRemoved(id, static_cast<kv::ComponentKind>(k), *r->components[k]);
     r = get(id);
   }
-  if (ObjectRecord* p = get(r->parent)) std::erase(p->children, id);
-  else std::erase(roots_, id);
+  if (detach) {
+    if (ObjectRecord* p = get(r->parent)) std::erase(p->children, id);
+    else std::erase(roots_, id);
+  }
   r = get(id);
   r->alive = false;
   frameOrderDirty_ = true;
@@ -478,7 +480,8 @@ void World::flushDestroys(float scaledDt) {
 
 void World::destroyAllNow() {
   const std::vector<kv::ObjectId> rootsNow = roots_;
-  for (kv::ObjectId id : rootsNow) destroyNow(id);
+  for (kv::ObjectId id : rootsNow) destroyNow(id, false);
+  roots_.clear();
   for (auto& list : byKind_) list.clear();
   deadByKind_.fill(0);
   delayed_.clear();

@@ -132,7 +132,7 @@ class World {
  private:
   void setActiveInHierarchyRecursive(kv::ObjectId id, bool parentActive, std::vector<kv::ObjectId>& becameActive, bool& anyDeactivated);
   void runCreatedFor(const std::vector<kv::ObjectId>& objects);
-  void destroyNow(kv::ObjectId id);
+  void destroyNow(kv::ObjectId id, bool detach = true);
   void collectFrom(kv::ObjectId id, std::vector<std::pair<kv::ObjectId, std::uint32_t>>& out) const;
   kv::ObjectId copySubtree(kv::ObjectId src, kv::ObjectId parent);
 

@@ -81,7 +81,8 @@ void BulletBackend::refreshEnabled(kv::ObjectId id) {
 
 void BulletBackend::componentAdded(kv::ObjectId id, kv::ComponentKind kind) {
   if (kind == kCollider) {
-    addCollider(id, false);
+    // registered at the next step, once the scene has given it its shape and place
+    pending_.push_back(id);
   } else if (kind == kMover) {
     auto* m = world_.component<CharacterMoverComponent>(id, kMover);
     if (auto* c = world_.component<ColliderComponent>(id, kCollider)) removeCollider(*c);
@@ -119,6 +120,7 @@ void BulletBackend::shapeChanged(kv::ObjectId id, kv::ComponentKind kind) {
   if (kind == kCollider) {
     auto* c = world_.component<ColliderComponent>(id, kCollider);
     if (!c) return;
+    if (!c->backendId) return;  // still waiting for its first step
     const bool moving = id.slot < colliderInfo_.size() && colliderInfo_[id.slot].moving;
     removeCollider(*c);  // the trigger flag may have changed: a new body
     addCollider(id, moving);
@@ -154,6 +156,7 @@ void BulletBackend::moveCharacter(kv::ObjectId id, kv::Vec3 displacement, float 
 void BulletBackend::syncObject(kv::ObjectId id) {
   if (auto* c = world_.component<ColliderComponent>(id, kCollider); c && c->backendId) {
     ColliderInfo& info = colliderInfo_[id.slot];
+    if (info.addedStep == steps_) return;  // registered in this very step, where it is now
     // A collider that moves after its first step becomes a moving one.
     if (!info.moving && steps_ > info.addedStep + 1) {
       removeCollider(*c);
@@ -188,10 +191,17 @@ void BulletBackend::syncSubtree(kv::ObjectId root) {
   }
 }
 
+void BulletBackend::registerPending() {
+  for (kv::ObjectId id : pending_)
+    if (world_.alive(id)) addCollider(id, false);
+  pending_.clear();
+}
+
 void BulletBackend::step(float dt, std::vector<ContactEvent>& events) {
+  ++steps_;
+  registerPending();
   world_.takeMoved(moved_);
   for (kv::ObjectId id : moved_) syncSubtree(id);
-  ++steps_;
   const physics::StepEvents& ev = phys_.step(dt);
   // rigid bodies move under the dynamics: their objects follow
   for (kv::ObjectId id : world_.objectsWith(kBody)) {

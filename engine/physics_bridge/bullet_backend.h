@@ -31,6 +31,7 @@ class BulletBackend : public PhysicsBackend {
 
  private:
   void addCollider(kv::ObjectId id, bool moving);
+  void registerPending();
   void removeCollider(ColliderComponent& c);
   void syncObject(kv::ObjectId id);
   void syncSubtree(kv::ObjectId id);
@@ -45,6 +46,7 @@ class BulletBackend : public PhysicsBackend {
   struct ColliderInfo { bool moving = false; std::uint64_t addedStep = 0; kv::Vec3 scale{1, 1, 1}; };
   std::vector<ColliderInfo> colliderInfo_;  // by slot
   std::vector<kv::ObjectId> moved_;
+  std::vector<kv::ObjectId> pending_;  // colliders added since the last step
   std::vector<kv::ObjectId> stack_;
   std::uint64_t steps_ = 0;
 };

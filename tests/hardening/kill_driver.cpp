@@ -9,6 +9,7 @@
 //   hardening_kill_driver --data-dir DIR [--seed N] [--operations N]
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,10 @@ constexpr const char* kBuyCharge[3] = {"BuyVisibility", "BuyAntiWall", "BuyAntiO
 constexpr const char* kUpgrade[3] = {"UpgradeVisiblity", "Upgradeantiwall", "Upgradeantiobstacle"};
 // A wallet this full gets no more grants: the worth stays far from the int32 edge.
 constexpr std::int64_t kEnoughCoins = 60000;
+// Levels played: wins there open at most level 10 and earn at most 27 stars, short of every
+// challenge reward (30 stars, level 20), which would add coins at a menu start no operation
+// here accounts for.
+constexpr int kHighestLevelPlayed = 9;
 
 void say(const std::string& line) {
   const std::string out = line + "\n";
@@ -135,7 +140,8 @@ class Player {
   // A level from the menu: its coins, its goal and the victory, sometimes a restart on the way,
   // then back to the menu, which hands the run's coins to the wallet.
   void play() {
-    const int level = 1 + pickUpTo(static_cast<int>(coinsOfLevel_.size()) - 2);
+    const int highest = std::min(kHighestLevelPlayed, static_cast<int>(coinsOfLevel_.size()) - 1);
+    const int level = 1 + pickUpTo(highest - 1);
     begin("play", 0);
     run("call UIManager.PlayLevel " + std::to_string(level));
     run("run 1.2");
@@ -183,9 +189,9 @@ class Player {
     kv::PrefsStore& store = game_.prefs();
     const std::int64_t worth = hardening::worthOf(store).total();
     if (worth != before_ + delta_)
-      fail(std::string(what) + " moved the worth from " + std::to_string(before_) + " to " + std::to_string(worth) +
+      failWithLog(std::string(what) + " moved the worth from " + std::to_string(before_) + " to " + std::to_string(worth) +
            " instead of by " + std::to_string(delta_) + ": " + hardening::describeWorthKeys(store));
-    for (const std::string& wrong : hardening::inconsistencies(store)) fail(std::string(what) + " left " + wrong);
+    for (const std::string& wrong : hardening::inconsistencies(store)) failWithLog(std::string(what) + " left " + wrong);
     say(std::string("done ") + what + " " + std::to_string(worth));
   }
 
@@ -195,8 +201,16 @@ class Player {
     std::string why;
     if (!scenario::tokenize(text, line.words, why)) fail("cannot read \"" + text + "\": " + why);
     const scenario::Verdict verdict = runner_.runLine(line);
-    if (!verdict.ok()) fail(scenario::Runner::failureMessage("driver", line, verdict));
+    if (!verdict.ok()) failWithLog(scenario::Runner::failureMessage("driver", line, verdict));
     sink_.str({});
+  }
+
+  // The game's last log lines say what it was doing.
+  [[noreturn]] void failWithLog(const std::string& why) {
+    const std::vector<std::string>& log = game_.log().lines();
+    std::string tail;
+    for (std::size_t i = log.size() > 6 ? log.size() - 6 : 0; i < log.size(); ++i) tail += " | " + log[i];
+    fail(why + "; the game's last log lines" + tail);
   }
 
   bool inPlay() const { return !kv::findRoot("Menu").activeSelf(); }

@@ -265,7 +265,11 @@ class Lane {
       h.inFlight.reset();
       return false;
     }
-    if (line.rfind("fail ", 0) == 0) report("the game broke a rule while playing, without a kill", line.substr(5));
+    if (line.rfind("fail ", 0) == 0) {
+      std::string before;
+      for (std::size_t i = h.lines.size() > 5 ? h.lines.size() - 5 : 0; i + 1 < h.lines.size(); ++i) before += h.lines[i] + " | ";
+      report("the game broke a rule while playing, without a kill", before + line.substr(5));
+    }
     return false;
   }
 

@@ -99,10 +99,10 @@ TEST(BrokenLevels, EachIsRefusedWithItsPlaceAndReason) {
       {"a mace that swings into a wall",
        {"#########",
         "#S.c.c.c#",
-        "#######a#",
+        "######.a#",
         "#######G#",
         "#########"},
-       "test.txt:7:8: animated hazard L90-Bakara-1 swings into the wall at column 7"},
+       "test.txt:7:8: animated hazard L90-Bakara-1 swings into the wall at column 9"},
       {"a start the blade sweeps",
        {"#########",
         "#S..c.c.#",
@@ -137,11 +137,16 @@ TEST(BrokenLevels, OneSpikeBedIsPassedByWaitingForIt) {
 }
 
 TEST(BrokenLevels, ABladeLevelIsProvenAtBothSpeeds) {
-  const CheckReport report = check({source(levelText(90, {"#########",
-                                                          "#S.#c..c#",
-                                                          "#.....b.#",
-                                                          "###c...G#",
-                                                          "#########"}))});
+  // The only way to the goal crosses the blade's room; the third coin waits in its corner.
+  const CheckReport report = check({source(levelText(90, {"#############",
+                                                          "#S.c.c#######",
+                                                          "#####.#######",
+                                                          "####c..######",
+                                                          "####.b.######",
+                                                          "####...######",
+                                                          "#####.#######",
+                                                          "#####...G####",
+                                                          "#############"}))});
   ASSERT_TRUE(report.passed()) << problemsOf(report).front();
   const LevelReport& level = report.levels.front();
   EXPECT_EQ(level.bladeSpeedAtStart, kSlowBladeSpeed);  // the blade is the last spinning object in reading order
@@ -184,12 +189,12 @@ TEST(BrokenLevels, TheTutorialNeedsItsCoin) {
   EXPECT_EQ(problems.front(), "test.txt:4:1: the tutorial level has no tutorial coin 't'");
 }
 
-TEST(BrokenLevels, AFolderWithAGapFails) {
-  const CheckReport report = checkDirectory(KARVELO_LEVELS_DIR "/../../tests/levelcheck/broken", CheckOptions{});
+TEST(BrokenLevels, ABrokenFolderFails) {
+  const CheckReport report = checkDirectory(KARVELO_BROKEN_LEVELS_DIR, CheckOptions{});
   EXPECT_FALSE(report.passed());
   const std::vector<std::string> problems = problemsOf(report);
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems.front().find("level_00.txt:8:2: the goal cannot be reached from the start"), std::string::npos)
+  EXPECT_NE(problems.front().find("level_00.txt:9:2: the goal cannot be reached from the start"), std::string::npos)
       << problems.front();
 }
 

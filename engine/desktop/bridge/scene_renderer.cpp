@@ -22,6 +22,43 @@ T* comp(ObjectRecord& r, kv::ComponentKind k) {
 SceneRenderer::SceneRenderer(render::Renderer& renderer, Engine& engine, SimulatedAdClient* ads)
     : renderer_(renderer), engine_(engine), ads_(ads) {
   targets_.reserve(256);
+  engine_.world().addObserver(this);
+}
+
+SceneRenderer::~SceneRenderer() {
+  // the engine may have gone first (a new application run, the window closing)
+  if (Engine::current() == &engine_) engine_.world().removeObserver(this);
+}
+
+void SceneRenderer::activeChanged(kv::ObjectId id, bool) {
+  if (auto* m = engine_.world().component<MeshRendererComponent>(id, kv::ComponentKind::MeshRenderer); m && m->isStatic) staticDirty_ = true;
+}
+
+void SceneRenderer::componentRemoved(kv::ObjectId, kv::ComponentKind kind, Component& c) {
+  if (kind == kv::ComponentKind::MeshRenderer && static_cast<MeshRendererComponent&>(c).isStatic) staticDirty_ = true;
+}
+
+// The walls and floor of the level in play never move: they are merged once, when the set of
+// them changes (a level comes in, the scene loads), instead of drawn piece by piece.
+void SceneRenderer::collectStatic(kv::ObjectId id, const Pose& parent) {
+  World& w = engine_.world();
+  ObjectRecord* r = w.get(id);
+  if (!r || !r->activeInHierarchy || r->components[static_cast<std::size_t>(kv::ComponentKind::UiRect)]) return;
+  Pose me;
+  const kv::Vec3 sp{parent.scale.x * r->localPosition.x, parent.scale.y * r->localPosition.y, parent.scale.z * r->localPosition.z};
+  me.position = parent.position + parent.rotation.rotate(sp);
+  me.rotation = parent.rotation * r->localRotation;
+  me.scale = {parent.scale.x * r->localScale.x, parent.scale.y * r->localScale.y, parent.scale.z * r->localScale.z};
+  if (auto* m = comp<MeshRendererComponent>(*r, kv::ComponentKind::MeshRenderer); m && m->enabled && m->isStatic)
+    renderer_.staticGeometry().add(m->mesh, render::Mat4::pose(me.position, me.rotation, {std::fabs(me.scale.x), std::fabs(me.scale.y), std::fabs(me.scale.z)}), m->material);
+  for (std::size_t i = 0; i < w.get(id)->children.size(); ++i) collectStatic(w.get(id)->children[i], me);
+}
+
+void SceneRenderer::rebuildStatic() {
+  staticDirty_ = false;
+  renderer_.staticGeometry().clear();
+  for (kv::ObjectId id : engine_.world().roots()) collectStatic(id, {});
+  renderer_.staticGeometry().commit();
 }
 
 // The character's clips: walking bobs and leans with "Blend", death topples it, a win hops.
@@ -67,7 +104,7 @@ void SceneRenderer::walk3D(kv::ObjectId id, const Pose& parent) {
     childBase.position = me.position + me.rotation.rotate(extra.position);
     childBase.rotation = me.rotation * extra.rotation;
   }
-  if (auto* m = comp<MeshRendererComponent>(*r, kv::ComponentKind::MeshRenderer); m && m->enabled) {
+  if (auto* m = comp<MeshRendererComponent>(*r, kv::ComponentKind::MeshRenderer); m && m->enabled && !m->isStatic) {
     kv::Vec3 scale = me.scale;
     scale = {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
     if (scale.x > 1e-4f && scale.y > 1e-4f && scale.z > 1e-4f) renderer_.submit(m->mesh, me.position, me.rotation, scale, m->material);
@@ -237,6 +274,7 @@ void SceneRenderer::draw(float dt) {
     setup_.fog.end = 120;
     setup_.ambient = {0.12f, 0.12f, 0.15f, 1};
   }
+  if (staticDirty_) rebuildStatic();
   renderer_.beginFrame(setup_);
   levelLit_ = false;
   for (kv::ObjectId id : w.roots()) walk3D(id, {});

@@ -23,9 +23,13 @@ struct TouchTarget {
   ScreenRect rect;
 };
 
-class SceneRenderer {
+class SceneRenderer : public ComponentObserver {
  public:
   SceneRenderer(render::Renderer& renderer, Engine& engine, SimulatedAdClient* ads);
+  ~SceneRenderer() override;
+  // the level's merged geometry is rebuilt when a static mesh comes or goes
+  void activeChanged(kv::ObjectId id, bool active) override;
+  void componentRemoved(kv::ObjectId id, kv::ComponentKind kind, Component&) override;
   void draw(float dt);
   const std::vector<TouchTarget>& targets() const { return targets_; }  // in drawing order
   float canvasWidth() const { return canvasWidth_; }
@@ -41,6 +45,8 @@ class SceneRenderer {
   void walkUi(kv::ObjectId id, float alpha);
   void drawWidget(kv::ObjectId id, ObjectRecord& r, const ScreenRect& rect, float alpha);
   void drawAds();
+  void rebuildStatic();
+  void collectStatic(kv::ObjectId id, const Pose& parent);
   Pose characterPose(const AnimatorComponent& a) const;
 
   render::Renderer& renderer_;
@@ -52,6 +58,7 @@ class SceneRenderer {
   float canvasWidth_ = 1920;
   float time_ = 0;
   bool levelLit_ = false;
+  bool staticDirty_ = true;
 };
 
 }  // namespace engine::desktop

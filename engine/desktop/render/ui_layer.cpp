@@ -31,48 +31,47 @@ void main() {
 }
 )";
 
+// One program per kind of quad (KIND 0: rounded rectangle, 1: text, 2: picture), so a
+// panel's pixels pay for no texture look-ups and a letter's for no rectangle.
 constexpr const char* kFragmentShader = R"(
 in vec2 v_uv;
 in vec2 v_local;
 in vec4 v_colour;
 flat in vec4 v_params;
-uniform sampler2D u_font;
-uniform sampler2D u_pictures;
+uniform sampler2D u_texture;
 out vec4 o_colour;
 void main() {
-  float coverage;
   vec4 base = vec4(v_colour.rgb * v_colour.a, v_colour.a);
-  if (v_params.x < 0.5) {
-    vec2 halfSize = v_uv;
-    float r = min(v_params.y, min(halfSize.x, halfSize.y));
-    vec2 q = abs(v_local) - halfSize + r;
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    float soft = v_params.z;
-    coverage = soft > 1.0 ? 1.0 - smoothstep(-soft, soft, d) : clamp(0.5 - d, 0.0, 1.0);
-    o_colour = base * coverage;
-  } else if (v_params.x < 1.5) {
-    float field = texture(u_font, v_uv).r + v_params.y;
-    float w = max(fwidth(field) * 0.75, 1e-4);
-    coverage = smoothstep(0.5 - w, 0.5 + w, field);
-    o_colour = base * coverage;
-  } else {
-    vec4 t = texture(u_pictures, v_uv);
-    float fill = v_params.y;
-    float method = v_params.z;
-    float keep = 1.0;
-    if (method > 0.5 && method < 1.5) {
-      keep = clamp((fill - v_local.x) / max(fwidth(v_local.x), 1e-4) + 0.5, 0.0, 1.0);
-    } else if (method > 1.5 && method < 2.5) {
-      keep = clamp((fill - v_local.y) / max(fwidth(v_local.y), 1e-4) + 0.5, 0.0, 1.0);
-    } else if (method > 2.5) {
-      vec2 d = v_local - 0.5;
-      float turn = atan(d.x, d.y) / 6.2831853;
-      turn = turn < 0.0 ? turn + 1.0 : turn;
-      float edge = max(fwidth(turn), 1e-4);
-      keep = fill >= 1.0 ? 1.0 : clamp((fill - turn) / edge + 0.5, 0.0, 1.0);
-    }
-    o_colour = t * v_colour * keep;
+#if KIND == 0
+  vec2 halfSize = v_uv;
+  float r = min(v_params.y, min(halfSize.x, halfSize.y));
+  vec2 q = abs(v_local) - halfSize + r;
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+  float soft = v_params.z;
+  float coverage = soft > 1.0 ? 1.0 - smoothstep(-soft, soft, d) : clamp(0.5 - d, 0.0, 1.0);
+  o_colour = base * coverage;
+#elif KIND == 1
+  float field = texture(u_texture, v_uv).r + v_params.y;
+  float w = max(fwidth(field) * 0.75, 1e-4);
+  o_colour = base * smoothstep(0.5 - w, 0.5 + w, field);
+#else
+  vec4 t = texture(u_texture, v_uv);
+  float fill = v_params.y;
+  float method = v_params.z;
+  float keep = 1.0;
+  if (method > 0.5 && method < 1.5) {
+    keep = clamp((fill - v_local.x) / max(fwidth(v_local.x), 1e-4) + 0.5, 0.0, 1.0);
+  } else if (method > 1.5 && method < 2.5) {
+    keep = clamp((fill - v_local.y) / max(fwidth(v_local.y), 1e-4) + 0.5, 0.0, 1.0);
+  } else if (method > 2.5) {
+    vec2 d = v_local - 0.5;
+    float turn = atan(d.x, d.y) / 6.2831853;
+    turn = turn < 0.0 ? turn + 1.0 : turn;
+    float edge = max(fwidth(turn), 1e-4);
+    keep = fill >= 1.0 ? 1.0 : clamp((fill - turn) / edge + 0.5, 0.0, 1.0);
   }
+  o_colour = t * v_colour * keep;
+#endif
 }
 )";
 
@@ -109,7 +108,7 @@ GLuint makeTexture(const GlFunctions& gl, GLint internal, GLenum format, int w, 
 
 UiLayer::UiLayer(int maxQuads) : maxQuads_(std::clamp(maxQuads, 1, 16384)) {
   vertices_.reserve(static_cast<size_t>(maxQuads_) * 4);
-  batches_.reserve(32);
+  batches_.reserve(256);
   placed_.reserve(512);
 }
 
@@ -126,10 +125,12 @@ bool UiLayer::build(const GlFunctions& gl, const LogSink& log, const std::string
                     const std::string& boldFont) {
   gl_ = &gl;
   log_ = log;
-  if (!program_.build(gl, log, "ui", kVertexShader, kFragmentShader)) return false;
-  screen_ = program_.uniform("u_screen");
-  fontSampler_ = program_.uniform("u_font");
-  pictureSampler_ = program_.uniform("u_pictures");
+  const char* defines[kKinds] = {"#define KIND 0\n", "#define KIND 1\n", "#define KIND 2\n"};
+  for (int k = 0; k < kKinds; ++k) {
+    if (!programs_[k].build(gl, log, "ui", kVertexShader, kFragmentShader, defines[k])) return false;
+    screen_[k] = programs_[k].uniform("u_screen");
+    sampler_[k] = programs_[k].uniform("u_texture");
+  }
   // The pictures are painted while the fonts bake.
   auto pictures = std::async(std::launch::async, [] { return paintPictures(); });
   fonts_.bake(regularFont, boldFont, log);   // without fonts the rest of the UI still draws
@@ -180,13 +181,18 @@ void UiLayer::begin(int pixelWidth, int pixelHeight) {
 void UiLayer::newBatch() {
   Batch next;
   next.firstQuad = quadCount();
-  if (!batches_.empty() && batches_.back().quads == 0) batches_.pop_back();
+  if (!batches_.empty()) {
+    next.clipped = batches_.back().clipped;
+    std::copy_n(batches_.back().clip, 4, next.clip);
+    if (batches_.back().quads == 0) batches_.pop_back();
+  }
   batches_.push_back(next);
 }
 
 void UiLayer::setClip(const UiRect& r) {
   newBatch();
   Batch& b = batches_.back();
+  b.kind = -1;
   b.clipped = true;
   b.clip[0] = static_cast<int>(std::floor(r.x * scale_));
   b.clip[1] = static_cast<int>(std::floor(r.y * scale_));
@@ -194,7 +200,11 @@ void UiLayer::setClip(const UiRect& r) {
   b.clip[3] = std::max(0, static_cast<int>(std::ceil(r.height * scale_)));
 }
 
-void UiLayer::clearClip() { newBatch(); }
+void UiLayer::clearClip() {
+  newBatch();
+  batches_.back().clipped = false;
+  batches_.back().kind = -1;
+}
 
 bool UiLayer::reserveQuad() {
   if (quadCount() < maxQuads_) return true;
@@ -207,6 +217,12 @@ bool UiLayer::reserveQuad() {
 
 void UiLayer::quad(const Vertex& lo, const Vertex& hi, const std::uint8_t top[4], const std::uint8_t bottom[4]) {
   if (!reserveQuad()) return;
+  // A change of kind starts a new run, drawn with that kind's program.
+  const int kind = static_cast<int>(lo.kind);
+  if (batches_.back().kind != kind) {
+    if (batches_.back().quads > 0) newBatch();
+    batches_.back().kind = kind;
+  }
   Vertex v = lo;
   std::copy_n(bottom, 4, v.colour);
   vertices_.push_back(v);                                   // bottom left
@@ -366,21 +382,21 @@ void UiLayer::draw() {
   gl.Disable(GL_CULL_FACE);
   gl.Enable(GL_BLEND);
   gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  gl.UseProgram(program_.id());
-  gl.Uniform2f(screen_, static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_));
-  gl.Uniform1i(fontSampler_, 0);
-  gl.Uniform1i(pictureSampler_, 1);
-  gl.ActiveTexture(GL_TEXTURE0);
-  gl.BindTexture(GL_TEXTURE_2D, fontTexture_);
-  gl.ActiveTexture(GL_TEXTURE1);
-  gl.BindTexture(GL_TEXTURE_2D, pictureTexture_);
-  gl.ActiveTexture(GL_TEXTURE0);
   gl.BindVertexArray(vertexArray_);
   gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex)) * maxQuads_ * 4, nullptr, GL_STREAM_DRAW);
   gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+  gl.ActiveTexture(GL_TEXTURE0);
+  int bound = -1;
   for (const Batch& b : batches_) {
-    if (b.quads == 0) continue;
+    if (b.quads == 0 || b.kind < 0) continue;
+    if (b.kind != bound) {
+      bound = b.kind;
+      gl.UseProgram(programs_[bound].id());
+      gl.Uniform2f(screen_[bound], static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_));
+      gl.Uniform1i(sampler_[bound], 0);
+      gl.BindTexture(GL_TEXTURE_2D, bound == static_cast<int>(kText) ? fontTexture_ : pictureTexture_);
+    }
     if (b.clipped) {
       gl.Enable(GL_SCISSOR_TEST);
       gl.Scissor(b.clip[0], b.clip[1], b.clip[2], b.clip[3]);

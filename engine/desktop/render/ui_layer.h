@@ -2,7 +2,7 @@
 // in reference pixels of a 1920 x 1080 canvas scaled to the window by its height (no
 // letterbox: a wider window has a wider canvas, see referenceWidth()). Rectangles give
 // their bottom-left corner, y up. Everything queued between begin() and draw() is drawn
-// in order, in one or a few calls.
+// in order, in a call per run of quads of one kind.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -91,8 +91,10 @@ class UiLayer {
     std::uint8_t colour[4];
     float kind, a, b, c;  // what to draw and its parameters
   };
+  static constexpr int kKinds = 3;   // rounded rectangle, text, picture
   struct Batch {
     int firstQuad = 0, quads = 0;
+    int kind = -1;
     bool clipped = false;
     int clip[4] = {};
   };
@@ -104,8 +106,8 @@ class UiLayer {
 
   const GlFunctions* gl_ = nullptr;
   LogSink log_;
-  ShaderProgram program_;
-  GLint screen_ = -1, fontSampler_ = -1, pictureSampler_ = -1;
+  ShaderProgram programs_[kKinds];
+  GLint screen_[kKinds] = {-1, -1, -1}, sampler_[kKinds] = {-1, -1, -1};
   GLuint vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, fontTexture_ = 0, pictureTexture_ = 0;
   FontAtlas fonts_;
   PictureAtlas pictures_;
