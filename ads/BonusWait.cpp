@@ -1,15 +1,10 @@
 #include "ads/BonusWait.h"
 
-#include <charconv>
-#include <system_error>
+#include "flow/Keys.h"
 
 std::optional<std::uint64_t> parseMoment(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  for (char c : text)
-    if (c < '0' || c > '9') return std::nullopt;
   std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (!keys::parseMoment(text, value)) return std::nullopt;
   return value;
 }
 

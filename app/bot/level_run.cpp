@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 
 #include "app/bot/game_probe.h"
@@ -19,18 +20,21 @@ namespace bot {
 
 namespace {
 
-// The level counts its coins one second after it starts; a little later is safe.
-constexpr double kCoinsCounted = 1.0 + 0.15;
+// Entered from the menu, a level counts its coins one second after it starts (a little later
+// is safe); entered by Continue, at once.
+constexpr double kCoinsCountedFromMenu = 1.0 + 0.15;
 // The victory panel shows its stars one a second after the goal: all three are out by then.
 constexpr double kStarsShownAfter = 4.0;
 // A menu that never comes up, or a level that never becomes playable, is given up after this.
 constexpr double kEnterLimit = 20.0;
 
+using Clock = std::chrono::steady_clock;
+
 kv::Vec3 flat(kv::Vec3 v) { return {v.x, 0, v.z}; }
 
 std::string cellText(content::Cell c) { return "(" + std::to_string(c.column) + "," + std::to_string(c.row) + ")"; }
 
-std::string seconds(double s) {
+std::string secondsText(double s) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f s", s);
   return text;
@@ -41,35 +45,23 @@ bool hasBlades(const content::LevelData& level) {
                      [](const content::LevelEntity& e) { return e.kind == content::EntityKind::Blade; });
 }
 
+// One game, one level after another.
 class Driver {
  public:
-  Driver(session::GameSession& game, const content::LevelData& level, const RunSettings& settings, LevelResult& result)
-      : game_(game), level_(level), settings_(settings), result_(result) {}
-
-  // Runs until the level is decided. Returns with the result filled in.
-  void run() {
+  Driver(session::GameSession& game, const RunSettings& settings) : game_(game), settings_(settings) {
     game_.setBeforeFrame([this] { holdStick(); });
-    game_.start(static_cast<float>(settings_.dt));
-    if (!enterLevel()) return;
-    while (!done_) {
-      game_.frame(static_cast<float>(settings_.dt));
-      ++frames_;
-      afterFrame();
-    }
   }
 
- private:
-  enum class Phase { Entering, Walking, Finishing };
-
-  double levelTime() const { return game_.engine().now() - levelStart_; }
-
-  // From the menu, as the level buttons do; the buttons beyond the unlocked level are
-  // locked, so the bot calls the operation itself.
-  bool enterLevel() {
+  // The game started and the level entered from its menu; false when that failed.
+  bool enterFromMenu(const content::LevelData& level) {
+    begin(level, Entry::FromMenu);
+    game_.start(static_cast<float>(settings_.dt));
     for (int i = 0; i * settings_.dt < kEnterLimit; ++i) {
+      // The level buttons beyond the unlocked level are locked, so the bot calls the
+      // operation the buttons call.
       if (kv::Behaviour* menu = liveInstance("UIManager"); menu && menu->object().activeInHierarchy()) {
         std::string why;
-        if (!callOperation(menu, "PlayLevel", kv::FieldValue{std::int64_t{level_.number}}, why)) {
+        if (!callOperation(menu, "PlayLevel", kv::FieldValue{std::int64_t{level.number}}, why)) {
           return lose(Outcome::NoLevel, "UIManager.PlayLevel: " + why);
         }
         levelStart_ = game_.engine().now();
@@ -80,18 +72,62 @@ class Driver {
     return lose(Outcome::NoLevel, "the menu never came up");
   }
 
+  // The next level entered from the victory panel of the one just won.
+  bool enterByContinue(const content::LevelData& level) {
+    begin(level, Entry::Continued);
+    std::string why;
+    const kv::Behaviour* manager = liveInstance("GameManager");
+    if (!callOperation(behaviourOn(objectField(manager, "MainCanvas"), "GUIevents"), "Continue", {}, why)) {
+      return lose(Outcome::NoLevel, "GUIevents.Continue: " + why);
+    }
+    levelStart_ = game_.engine().now();
+    return true;
+  }
+
+  // Frames until the level is decided.
+  LevelResult play() {
+    while (!done_) {
+      game_.frame(static_cast<float>(settings_.dt));
+      ++frames_;
+      afterFrame();
+    }
+    return result_;
+  }
+
+  LevelResult result() const { return result_; }
+
+ private:
+  enum class Phase { Entering, Walking, Finishing };
+
+  void begin(const content::LevelData& level, Entry entry) {
+    level_ = &level;
+    result_ = LevelResult{};
+    result_.level = level.number;
+    result_.name = level.name;
+    result_.entry = entry;
+    phase_ = Phase::Entering;
+    route_ = TimedRoute();
+    player_ = kv::Object();
+    frames_ = 0;
+    tracedStop_ = 0;
+    done_ = false;
+    wallStart_ = Clock::now();
+  }
+
+  double levelTime() const { return game_.engine().now() - levelStart_; }
+
   bool lose(Outcome outcome, std::string detail) {
     result_.outcome = outcome;
     result_.detail = std::move(detail);
     result_.playSeconds = levelTime();
     result_.frames = frames_;
+    result_.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart_).count();
     done_ = true;
     return false;
   }
 
   void holdStick() {
-    Stick stick;
-    if (phase_ == Phase::Walking) stick = steerNow();
+    const Stick stick = phase_ == Phase::Walking ? steerNow() : Stick{};
     engine::World& world = game_.engine().world();
     for (kv::ObjectId id : world.objectsWith(kv::ComponentKind::Joystick)) {
       if (world.get(id)) kv::Joystick(kv::Object(id)).setValues(stick.horizontal, stick.vertical);
@@ -99,23 +135,21 @@ class Driver {
   }
 
   // The push that brings the character to where the route is at the end of the coming frame.
-  Stick steerNow() {
-    const PlayView view = PlayView::look(level_.number);
+  Stick steerNow() const {
     const kv::Camera camera = kv::Camera::main();
-    if (!view.player || !camera) return {};
-    const double frameEnd = levelTime() + settings_.dt * game_.engine().timeScale();
-    const kv::Vec3 target = origin_ + route_.positionAt(frameEnd);
-    return steer({flat(target - view.player.position()), camera.forward(), camera.right(), velocity_,
-                  static_cast<float>(settings_.dt * game_.engine().timeScale())});
+    if (!player_ || !camera) return {};
+    const double frameDt = settings_.dt * game_.engine().timeScale();
+    const kv::Vec3 target = origin_ + route_.positionAt(levelTime() + frameDt);
+    return steer({flat(target - player_.position()), camera.forward(), camera.right(), velocity_, static_cast<float>(frameDt)});
   }
 
   void afterFrame() {
-    const PlayView view = PlayView::look(level_.number);
+    const PlayView view = PlayView::look(level_->number);
+    player_ = view.player;
     if (view.gameOver.activeInHierarchy()) {
-      const kv::Vec3 at = view.player.position() - origin_;
-      const std::optional<content::Cell> cell = content::cellAt(level_.grid, at);
+      const std::optional<content::Cell> cell = content::cellAt(level_->grid, view.player.position() - origin_);
       lose(Outcome::Died, "died at " + (cell ? "cell " + cellText(*cell) : std::string("no cell")) + " after " +
-                              seconds(levelTime()) + (phase_ == Phase::Finishing ? " (past the goal)" : ""));
+                              secondsText(levelTime()) + (phase_ == Phase::Finishing ? ", past the goal" : ""));
       return;
     }
     switch (phase_) {
@@ -133,36 +167,36 @@ class Driver {
     origin_ = view.container.position();
     velocity_ = static_cast<float>(numberField(view.movement, "Velocity"));
     result_.controlFrom = levelTime();
-    result_.bladeSpeed = hasBlades(level_) ? static_cast<float>(classNumber("rotateBlade", "speed")) : 0;
-    PlanRequest request{velocity_, result_.bladeSpeed, result_.controlFrom, kCoinsCounted};
-    const Plan plan = planRoute(level_, request);
+    result_.bladeSpeed = hasBlades(*level_) ? static_cast<float>(classNumber("rotateBlade", "speed")) : 0;
+    const double coinsCounted = result_.entry == Entry::FromMenu ? kCoinsCountedFromMenu : 0;
+    const Plan plan = planRoute(*level_, {velocity_, result_.bladeSpeed, result_.controlFrom, coinsCounted});
     result_.checkSeconds = plan.checkSeconds;
     result_.timeBound = settings_.timeLimit > 0 ? settings_.timeLimit : timeBoundFor(plan.checkSeconds, result_.controlFrom);
     if (settings_.route) {
       route_ = *settings_.route;
-    } else if (!plan.found) {
+    } else if (plan.found) {
+      route_ = plan.route;
+    } else {
       lose(Outcome::NoRoute, plan.failure);
       return;
-    } else {
-      route_ = plan.route;
     }
     result_.routeSeconds = route_.seconds();
     if (settings_.trace) {
-      *settings_.trace << "level " << level_.number << ": stick from " << seconds(result_.controlFrom) << ", velocity "
-                       << velocity_ << ", blade speed " << result_.bladeSpeed << ", "
-                       << (settings_.route ? "the caller's route" : plan.checkersOwn ? "the check's route" : "replanned from the check's coin order")
-                       << (plan.calm ? " (calm)" : "") << ", " << route_.stops().size() << " stops, goal at "
-                       << seconds(route_.seconds()) << "\n";
+      const char* which = settings_.route ? "the caller's route" : plan.checkersOwn ? "the check's route" : "replanned in the check's coin order";
+      *settings_.trace << "level " << level_->number << ": stick from " << secondsText(result_.controlFrom) << ", velocity "
+                       << velocity_ << ", blade speed " << result_.bladeSpeed << ", " << which << (plan.calm ? " (calm)" : "")
+                       << ", " << route_.stops().size() << " stops, goal at " << secondsText(route_.seconds()) << "\n";
     }
     phase_ = Phase::Walking;
   }
 
   void walk(const PlayView& view) {
     const double now = levelTime();
-    const kv::Vec3 planned = origin_ + route_.positionAt(now);
-    result_.worstDrift = std::max(result_.worstDrift, static_cast<double>(kv::length(flat(view.player.position() - planned))));
-    traceStops(view, now);
-    if (view.checkpoint() != level_.number) {
+    if (settings_.afterFrame) settings_.afterFrame({level_->number, result_.entry, now});
+    const double drift = kv::length(flat(view.player.position() - origin_ - route_.positionAt(now)));
+    result_.worstDrift = std::max(result_.worstDrift, drift);
+    traceStop(now, drift);
+    if (view.checkpoint() != level_->number) {
       result_.playSeconds = now;
       result_.frames = frames_;
       result_.coinsLeft = view.coinsLeft();
@@ -170,34 +204,40 @@ class Driver {
       phase_ = Phase::Finishing;
       return;
     }
-    if (now > result_.timeBound) lose(Outcome::TimedOut, "not at the goal after " + seconds(now));
+    if (now > result_.timeBound) lose(Outcome::TimedOut, "not at the goal after " + secondsText(now));
   }
 
-  void traceStops(const PlayView& view, double now) {
+  // A line for every stop the route comes to: when it was due, and how far off the character is.
+  void traceStop(double now, double drift) {
     if (!settings_.trace) return;
-    const std::size_t at = route_.stopAt(now);
-    if (at == tracedStop_) return;
-    tracedStop_ = at;
-    const Stop& left = route_.stops()[at - 1];
-    const kv::Vec3 offset = flat(view.player.position() - origin_ - left.at);
-    *settings_.trace << "  " << seconds(now) << "  left " << cellText(left.cell) << " (planned " << seconds(left.depart)
-                     << "), " << kv::length(offset) << " units off its centre\n";
+    const std::vector<Stop>& stops = route_.stops();
+    while (tracedStop_ + 1 < stops.size() && stops[tracedStop_ + 1].arrive <= now) {
+      const Stop& s = stops[++tracedStop_];
+      *settings_.trace << "  " << secondsText(now) << "  at " << cellText(s.cell) << ", due " << secondsText(s.arrive)
+                       << ", leaving " << secondsText(s.depart) << ", " << drift << " units off the route\n";
+    }
   }
 
   void finish(const PlayView& view) {
     if (levelTime() < finishAt_) return;
     result_.stars = view.starsShown();
-    result_.outcome = view.victory.activeInHierarchy() ? Outcome::Won : Outcome::TimedOut;
-    if (result_.outcome != Outcome::Won) result_.detail = "the goal was reached but no victory panel came";
+    result_.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart_).count();
+    if (view.victory.activeInHierarchy()) {
+      result_.outcome = Outcome::Won;
+    } else {
+      result_.outcome = Outcome::TimedOut;
+      result_.detail = "the goal was reached but no victory panel came";
+    }
     done_ = true;
   }
 
   session::GameSession& game_;
-  const content::LevelData& level_;
   const RunSettings& settings_;
-  LevelResult& result_;
+  const content::LevelData* level_ = nullptr;
+  LevelResult result_;
   Phase phase_ = Phase::Entering;
   TimedRoute route_;
+  kv::Object player_;
   kv::Vec3 origin_;
   float velocity_ = 0;
   double levelStart_ = 0;
@@ -205,6 +245,7 @@ class Driver {
   std::uint64_t frames_ = 0;
   std::size_t tracedStop_ = 0;
   bool done_ = false;
+  Clock::time_point wallStart_;
 };
 
 }  // namespace
@@ -223,18 +264,29 @@ const char* outcomeName(Outcome outcome) {
 double timeBoundFor(double checkSeconds, double controlFrom) { return controlFrom + 1.25 * checkSeconds + 5.0; }
 
 LevelResult playLevel(const content::LevelData& level, const RunSettings& settings) {
-  const auto wallStart = std::chrono::steady_clock::now();
-  LevelResult result;
-  result.level = level.number;
-  result.name = level.name;
-  {
+  return playLevels({&level}, settings).front();
+}
+
+std::vector<LevelResult> playLevels(const std::vector<const content::LevelData*>& levels, const RunSettings& settings,
+                                    const std::function<void(const LevelResult&)>& onResult) {
+  std::vector<LevelResult> results;
+  std::size_t next = 0;
+  while (next < levels.size()) {
     session::GameSession game(session::Options{});
     game.scripted()->online = false;
-    Driver(game, level, settings, result).run();
+    Driver driver(game, settings);
+    bool entered = driver.enterFromMenu(*levels[next]);
+    for (;;) {
+      results.push_back(entered ? driver.play() : driver.result());
+      if (onResult) onResult(results.back());
+      const bool won = results.back().outcome == Outcome::Won;
+      ++next;
+      if (!won || next >= levels.size() || levels[next]->number != levels[next - 1]->number + 1) break;
+      entered = driver.enterByContinue(*levels[next]);
+    }
     game.quit();
   }
-  result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  return result;
+  return results;
 }
 
 }  // namespace bot

@@ -26,12 +26,13 @@ struct Band {
 }  // namespace
 
 void printHeader(std::ostream& out) {
-  out << "level name                    result     stars  play s  bound s  frames  wall s  drift\n";
+  out << "level name                    entered   result     stars  play s  bound s  frames  wall s  drift\n";
 }
 
 void printResult(const LevelResult& r, std::ostream& out) {
   const char* verdict = r.outcome == Outcome::Won && !r.threeStarsInTime() ? "  (not three stars in time)" : "";
-  out << format("%5d %-23.23s %-10s %5d %7.1f %8.1f %7llu %7.1f %6.3f", r.level, r.name.c_str(), outcomeName(r.outcome),
+  const char* entered = r.entry == Entry::FromMenu ? "menu" : "continue";
+  out << format("%5d %-23.23s %-9s %-10s %5d %7.1f %8.1f %7llu %7.1f %6.3f", r.level, r.name.c_str(), entered, outcomeName(r.outcome),
                 r.stars, r.playSeconds, r.timeBound, static_cast<unsigned long long>(r.frames), r.wallSeconds, r.worstDrift)
       << verdict << "\n";
   if (!r.detail.empty()) out << "      " << r.detail << "\n";

@@ -62,7 +62,7 @@ Figures measure(int frames) {
   f.launch([] {
     kv::Object level = kv::createObject("level");
     for (int i = 0; i < 1000; ++i) {
-      kv::Object o = kv::createObject("o" + std::to_string(i), level);
+      kv::Object o = kv::createObject(std::to_string(i), level);
       o.setPosition({static_cast<float>(i % 40), 0, static_cast<float>(i / 40)});
       if (i < 500) o.addBehaviour<Spinner>();
       if (i >= 500 && i < 700) o.addBehaviour<Spinner>().sequenced = true;

@@ -33,17 +33,27 @@ namespace content {
 namespace {
 
 // ---- looks ----
-constexpr kv::Material kFloor{{0.22f, 0.21f, 0.24f, 1}};
-constexpr kv::Material kWall{{0.36f, 0.38f, 0.46f, 1}};
-constexpr kv::Material kSpikes{{0.62f, 0.62f, 0.66f, 1}, {0, 0, 0, 1}, 0.8f};
-constexpr kv::Material kBlade{{0.75f, 0.76f, 0.8f, 1}, {0, 0, 0, 1}, 0.9f};
-constexpr kv::Material kHub{{0.3f, 0.24f, 0.2f, 1}};
-constexpr kv::Material kCoin{{1.0f, 0.78f, 0.2f, 1}, {0.25f, 0.18f, 0.02f, 1}, 0.9f};
-constexpr kv::Material kTutorialCoin{{0.55f, 0.85f, 1.0f, 1}, {0.08f, 0.16f, 0.22f, 1}, 0.9f};
-constexpr kv::Material kLightPickup{{1.0f, 0.95f, 0.6f, 1}, {0.5f, 0.45f, 0.2f, 1}};
-constexpr kv::Material kGoal{{0.3f, 0.9f, 0.45f, 1}, {0.1f, 0.35f, 0.15f, 1}};
-constexpr kv::Material kTnt{{0.75f, 0.16f, 0.12f, 1}};
-constexpr kv::Material kHazard{{0.5f, 0.2f, 0.5f, 1}};
+// Walls, floors and hazards have no light of their own: the dark is the game, and only the
+// character's glow or the light shows them. What the player goes for glows: the coins glint
+// gold, the goal shines green, a pickup burns bright, a trap the eagle eye finds flares red.
+constexpr kv::Material kGrout{{0.1f, 0.095f, 0.1f, 1}};
+constexpr kv::Material kTileA{{0.27f, 0.25f, 0.25f, 1}, {0, 0, 0, 1}, 0.3f};
+constexpr kv::Material kTileB{{0.23f, 0.215f, 0.22f, 1}, {0, 0, 0, 1}, 0.3f};
+constexpr kv::Material kWall{{0.3f, 0.32f, 0.4f, 1}};
+constexpr kv::Material kWallCap{{0.5f, 0.52f, 0.6f, 1}, {0, 0, 0, 1}, 0.3f};
+constexpr kv::Material kSpikes{{0.52f, 0.5f, 0.55f, 1}, {0, 0, 0, 1}, 0.85f};
+constexpr kv::Material kBlade{{0.8f, 0.81f, 0.86f, 1}, {0, 0, 0, 1}, 0.92f};
+constexpr kv::Material kHub{{0.55f, 0.12f, 0.12f, 1}, {0, 0, 0, 1}, 0.6f};
+constexpr kv::Material kPillar{{0.36f, 0.36f, 0.42f, 1}};
+constexpr kv::Material kCoin{{1.0f, 0.78f, 0.2f, 1}, {0.45f, 0.3f, 0.04f, 1}, 0.9f};
+constexpr kv::Material kTutorialCoin{{0.55f, 0.85f, 1.0f, 1}, {0.12f, 0.28f, 0.4f, 1}, 0.9f};
+constexpr kv::Material kLightPickup{{1.0f, 0.95f, 0.6f, 1}, {0.85f, 0.75f, 0.35f, 1}};
+constexpr kv::Material kLightHalo{{1.0f, 0.92f, 0.55f, 0.22f}, {0.35f, 0.3f, 0.12f, 1}};
+constexpr kv::Material kGoal{{0.3f, 0.95f, 0.45f, 1}, {0.2f, 0.6f, 0.28f, 1}};
+constexpr kv::Material kGoalBeam{{0.35f, 1.0f, 0.5f, 0.1f}, {0.05f, 0.2f, 0.08f, 1}};
+constexpr kv::Material kTnt{{0.78f, 0.16f, 0.1f, 1}, {0.35f, 0.07f, 0.02f, 1}, 0.3f};
+constexpr kv::Material kHazard{{0.42f, 0.16f, 0.46f, 1}, {0, 0, 0, 1}, 0.7f};
+constexpr kv::Material kHazardSpikes{{0.7f, 0.66f, 0.74f, 1}, {0, 0, 0, 1}, 0.85f};
 
 constexpr float kWallHeight = 2.0f;   // what the overview camera is framed for
 constexpr float kFloorDepth = 1.0f;
@@ -147,6 +157,11 @@ class LevelBuilder {
                                runCentre(row, first, end) + kv::Vec3{0, kWallHeight * 0.5f, 0}, "wall");
     solidBox(w, size);
     addMesh(w, kv::Mesh::Box, kWall, size).get<kv::MeshRenderer>().setStatic(true);
+    // A paler slab on top, a little inset: from the camera above, the maze reads by its outline.
+    constexpr float inset = 0.06f, rise = 0.05f;
+    addMesh(w, kv::Mesh::Box, kWallCap, {size.x - 2 * inset, 2 * rise, size.z - 2 * inset}, {0, kWallHeight * 0.5f, 0})
+        .get<kv::MeshRenderer>()
+        .setStatic(true);
   }
 
   void addFloor(int row, int first, int end, int ordinal) {
@@ -154,7 +169,16 @@ class LevelBuilder {
     const kv::Object f =
         piece(objectName(level_.number, "floor", ordinal), container_, runCentre(row, first, end) + kv::Vec3{0, -kFloorDepth * 0.5f, 0});
     solidBox(f, size);
-    addMesh(f, kv::Mesh::Box, kFloor, size).get<kv::MeshRenderer>().setStatic(true);
+    addMesh(f, kv::Mesh::Box, kGrout, size).get<kv::MeshRenderer>().setStatic(true);
+    // One flagstone per cell, in two shades, so the glow around the character shows its steps.
+    constexpr float gap = 0.05f, thickness = 0.04f;
+    for (int column = first; column < end; ++column) {
+      const kv::Vec3 at = cellCentre(level_.grid, {column, row}) - runCentre(row, first, end);
+      addMesh(f, kv::Mesh::Box, (row + column) % 2 == 0 ? kTileA : kTileB, {cell_ - 2 * gap, thickness, cell_ - 2 * gap},
+              {at.x, kFloorDepth * 0.5f, at.z})
+          .get<kv::MeshRenderer>()
+          .setStatic(true);
+    }
   }
 
   void buildEntity(const LevelEntity& e) {
@@ -181,6 +205,8 @@ class LevelBuilder {
     const kv::Object g = piece(e.name, container_, e.position, "win");
     triggerBox(g, {cell_ * 0.8f, 2.0f, cell_ * 0.8f}, {0, 1.0f, 0});
     addMesh(g, kv::Mesh::Cylinder, kGoal, {cell_ * 0.7f, 0.05f, cell_ * 0.7f}, {0, 0.05f, 0});
+    addMesh(g, kv::Mesh::Torus, kGoal, {cell_ * 0.85f, 0.3f, cell_ * 0.85f}, {0, 0.06f, 0});
+    addMesh(g, kv::Mesh::Cylinder, kGoalBeam, {cell_ * 0.45f, 0.8f, cell_ * 0.45f}, {0, 0.8f, 0});
   }
 
   kv::Object coin(const LevelEntity& e, std::string_view tag, const kv::Material& look) {
@@ -194,7 +220,8 @@ class LevelBuilder {
   void lightPickup(const LevelEntity& e) {
     const kv::Object l = piece(e.name, container_, e.position + kv::Vec3{0, 1.0f, 0}, "Light");
     l.add<kv::Collider>().setSphere(0.6f, {}, true);
-    addMesh(l, kv::Mesh::Sphere, kLightPickup, {0.5f, 0.5f, 0.5f});
+    addMesh(l, kv::Mesh::Sphere, kLightPickup, {0.45f, 0.45f, 0.45f});
+    addMesh(l, kv::Mesh::Sphere, kLightHalo, {0.85f, 0.85f, 0.85f});
   }
 
   // The crate is hidden until eagle vision shows it; its trigger child holds the charge's
@@ -255,7 +282,7 @@ class LevelBuilder {
     addMesh(ring, kv::Mesh::Spike, kSpikes, {cell_ * 0.9f, 0.6f, cell_ * 0.9f});
     const kv::Object pillar = piece("Pillar", rb1, {0, 1.0f, 0});
     solidBox(pillar, {0.9f, 2.0f, 0.9f});
-    addMesh(pillar, kv::Mesh::Cylinder, kHub, {0.9f, 1.0f, 0.9f});
+    addMesh(pillar, kv::Mesh::Cylinder, kPillar, {0.9f, 1.0f, 0.9f});
   }
 
   // The mace is moved by its animation; slow-down changes its playback speed.
@@ -266,7 +293,15 @@ class LevelBuilder {
     swing.setClipSet(kv::ClipSet::Hazard);
     swing.setSwing({1, 0, 0}, cell_, 4.0f);  // one cell each way, 4 s a cycle: as the level check assumes
     solidBox(mace, {0.8f, 0.8f, 0.8f});
-    addMesh(mace, kv::Mesh::Sphere, kHazard, {0.8f, 0.8f, 0.8f});
+    addMesh(mace, kv::Mesh::Sphere, kHazard, {0.66f, 0.66f, 0.66f});
+    // six studs, one along each axis, make it a spiked ball
+    for (const kv::Vec3& axis : {kv::kRight, kv::kUp, kv::kForward})
+      for (float sign : {1.0f, -1.0f}) {
+        const kv::Vec3 out = axis * sign;
+        const kv::Object stud = addMesh(mace, kv::Mesh::Cone, kHazardSpikes, {0.18f, 0.16f, 0.18f}, out * 0.38f);
+        // the cone's tip is its +y: turn +y onto the way out
+        stud.setLocalRotation(kv::Quat::lookRotation(out, axis.y != 0 ? kv::kForward : kv::kUp) * kv::Quat::angleAxis(90, kv::kRight));
+      }
   }
 
   kv::Object container_;

@@ -17,7 +17,7 @@ struct BehaviourAccess {
 namespace engine {
 
 
-World::World() { slots_.reserve(1024); }
+World::World() { slots_.reserve(32768); }  // a scene with every level in it, without moving records
 World::~World() {
   if (current_ == this) current_ = nullptr;
 }

@@ -186,6 +186,10 @@ void BulletBackend::syncSubtree(kv::ObjectId root) {
     stack_.pop_back();
     const ObjectRecord* r = world_.get(id);
     if (!r) continue;
+    // an object moved with its parent in the same step is synced once
+    if (syncedAt_.size() <= id.slot) syncedAt_.resize(id.slot + 1, 0);
+    if (syncedAt_[id.slot] == steps_) continue;
+    syncedAt_[id.slot] = steps_;
     syncObject(id);
     for (kv::ObjectId c : world_.get(id)->children) stack_.push_back(c);
   }

@@ -48,6 +48,7 @@ class BulletBackend : public PhysicsBackend {
   std::vector<kv::ObjectId> moved_;
   std::vector<kv::ObjectId> pending_;  // colliders added since the last step
   std::vector<kv::ObjectId> stack_;
+  std::vector<std::uint64_t> syncedAt_;  // by slot: the step in which it was last synced
   std::uint64_t steps_ = 0;
 };
 

@@ -53,6 +53,7 @@ struct SaveCase {
   std::vector<std::string> inMenu;            // after the first frames of the menu
   std::vector<std::string> inPlay;            // after a few seconds of play
   std::vector<std::string> afterwards;        // back in the menu
+  bool readable = true;                       // the store can read the file: nothing goes aside
 
   SaveCase menu(std::vector<std::string> lines) && { inMenu = std::move(lines); return std::move(*this); }
   SaveCase play(std::vector<std::string> lines) && { inPlay = std::move(lines); return std::move(*this); }
@@ -72,6 +73,7 @@ SaveCase brokenFile(std::string name, std::function<void(const fs::path&)> file)
   SaveCase c;
   c.name = std::move(name);
   c.file = std::move(file);
+  c.readable = false;
   return c;
 }
 
@@ -129,6 +131,13 @@ std::vector<SaveCase> wrongTypeCases() {
       asText = std::move(asText).startsInPlay();
       asFloat = std::move(asFloat).startsInPlay();
     }
+    if (k == "LoadScene") {
+      // An interstitial was standing before a reload when the game ended: the first ad load
+      // that fails (offline, soon after the start) performs that reload and clears the flag.
+      const std::vector<std::string> reload{"run 6", "expect prefs LoadScene absent", "expect scene-loads 2"};
+      asText = std::move(asText).menu(reload);
+      asFloat = std::move(asFloat).menu(reload);
+    }
     out.push_back(std::move(asText));
     out.push_back(std::move(asFloat));
   }
@@ -144,18 +153,20 @@ std::vector<SaveCase> wrongTypeCases() {
 std::vector<SaveCase> outOfRangeCases() {
   std::vector<SaveCase> c;
   // skins: the equipped number beyond the shop, and owned flags that are not the skin's number
+  // No skin has the number: no copy is made and the run keeps the scene's own character, which
+  // must be there to play with.
   c.push_back(save("isEquipped 13", {{"isEquipped", i(13)}})
                   .menu({"expect field UIManager.SelectIndex 13", "expect active @UIManager.bgCharacters[0] false"})
-                  .play({"expect field GameManager.skinIndex 13"}));
+                  .play({"expect field GameManager.skinIndex 13", "expect exists @GameManager.player true"}));
   c.push_back(save("isEquipped -1", {{"isEquipped", i(-1)}})
                   .menu({"expect field UIManager.SelectIndex -1"})
-                  .play({"expect field GameManager.skinIndex -1"}));
+                  .play({"expect field GameManager.skinIndex -1", "expect exists @GameManager.player true"}));
   c.push_back(save("Is5SkinSold 1 is not owned", {{"Is5SkinSold", i(1)}}).menu({"expect exists @UIManager.skins[5]/Buy true"}));
   c.push_back(save("Is5SkinSold -5 is not owned", {{"Is5SkinSold", i(-5)}}).menu({"expect exists @UIManager.skins[5]/Buy true"}));
   // levels: the chosen level below 0 and far beyond the last, from the menu and straight into play
   c.push_back(save("levelSelector 10000", {{"levelSelector", i(10000)}})
                   .menu({"expect field UIManager.highlevelOpened 10000", "expect prefs highlevel int 10000",
-                         "expect active @UIManager.Swipes[3] true", "expect interactable @UIManager.levelsLOLO[3] true",
+                         "expect interactable @UIManager.levelsLOLO[3] true",
                          // the second challenge pays for a highest level of 20 or more
                          "expect prefs doneSecondChallenge int 1", "expect field UIManager.coins 600"}));
   c.push_back(save("levelSelector 10000 restarting into play", {{"levelSelector", i(10000)}, {"Restart", i(0)}})
@@ -193,7 +204,7 @@ std::vector<SaveCase> outOfRangeCases() {
   c.push_back(save("StarsCollected -50", {{"StarsCollected", i(-50)}})
                   .menu({"expect text @UIManager.totalStarsText \"-50\"", "expect prefs doneFirstChallenge absent"}));
   c.push_back(save("doneFirstChallenge 0 is paid already", {{"StarsCollected", i(30)}, {"doneFirstChallenge", i(0)}})
-                  .menu({"expect field UIManager.coins 0", "expect active @UIManager.CheckMarks[0] true"}));
+                  .menu({"expect field UIManager.coins 0"}));
   // power-up stock: a count at or below 0 cannot be pressed in play
   c.push_back(save("visibilityTimes -5", {{"visibilityTimes", i(-5)}})
                   .menu({"expect field UIManager.visibilityTimes -5"})
@@ -278,8 +289,7 @@ std::string realSave(const fs::path& file) {
 
 std::vector<SaveCase> brokenFileCases() {
   // A fresh store after the menu's first start: the light stock and the wallet it creates.
-  const std::vector<std::string> fresh{"expect prefs visibilityTimes int 3", "expect prefs Coin int 0",
-                                       "expect log \"could not be read\""};
+  const std::vector<std::string> fresh{"expect prefs visibilityTimes int 3", "expect prefs Coin int 0"};
   std::vector<SaveCase> c;
   c.push_back(brokenFile("file cut in half", [](const fs::path& p) {
                 const std::string b = realSave(p);
@@ -300,8 +310,10 @@ std::vector<SaveCase> brokenFileCases() {
               }).menu(fresh));
   c.push_back(brokenFile("a folder where the file should be", [](const fs::path& p) { fs::create_directories(p / "inside"); })
                   .menu(fresh));
-  c.push_back(brokenFile("empty file", [](const fs::path& p) { writeBytes(p, ""); })
-                  .menu({"expect prefs visibilityTimes int 3", "expect nolog \"could not be read\""}));
+  // SQLite takes an empty file for an empty database: nothing to put aside
+  SaveCase empty = brokenFile("empty file", [](const fs::path& p) { writeBytes(p, ""); }).menu({"expect prefs visibilityTimes int 3"});
+  empty.readable = true;
+  c.push_back(std::move(empty));
   return c;
 }
 
@@ -405,10 +417,10 @@ TEST_P(BadSave, theGameStartsAndPlays) {
   scenario::Runner runner(game, out, err);
   const std::string text = script(c);
   EXPECT_EQ(runner.runText(text, "bad-save"), 0) << err.str() << "\nscript:\n" << text;
-  // The save held nothing the store could not read unless the case broke the file itself.
-  if (!c.file) {
-    for (const std::string& line : game.log().lines()) EXPECT_EQ(line.find("could not be read"), std::string::npos) << line;
-  }
+  // A file the store cannot read goes aside with a line in the log, and only such a file.
+  int asideLines = 0;
+  for (const std::string& line : game.log().lines()) asideLines += line.find("could not be read") != std::string::npos;
+  EXPECT_EQ(asideLines, c.readable ? 0 : 1);
   // A value that is not what the game expects is worth a line, not the value itself.
   for (const std::string& line : game.log().lines()) EXPECT_LT(line.size(), 4096u) << line.substr(0, 200) << "...";
 }

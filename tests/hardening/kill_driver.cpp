@@ -6,13 +6,16 @@
 // The worth (wallet_value.h) is checked here after every operation too: before a kill can
 // tell anything, a whole operation must keep it.
 //
-//   hardening_kill_driver --data-dir DIR [--seed N] [--operations N]
+//   hardening_kill_driver --data-dir DIR [--seed N] [--operations N] [--levels N]
+// --levels N plays on the first N shipped levels only (copied into DIR/levels): a start then
+// builds a scene of N levels, not of all of them, and the kills come that much faster.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -228,20 +231,38 @@ class Player {
 
 }  // namespace
 
+// The first `count` level files of the shipped folder, in a folder of the save's own.
+void useFirstLevels(const std::string& dataDir, int count) {
+  namespace fs = std::filesystem;
+  const fs::path shipped = content::levelFolder(), own = fs::path(dataDir) / "levels";
+  fs::create_directories(own);
+  for (int n = 0; n < count; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level_%02d.txt", n);
+    std::error_code ec;
+    fs::copy_file(shipped / name, own / name, fs::copy_options::overwrite_existing, ec);
+    if (ec) fail("cannot copy level " + (shipped / name).string() + ": " + ec.message());
+  }
+  content::setLevelFolder(own.string());
+}
+
 int main(int argc, char** argv) {
   std::string dataDir;
   std::uint32_t seed = 1;
   int operations = 400;
+  int levels = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     if (flag == "--data-dir") dataDir = argv[i + 1];
     else if (flag == "--seed") seed = static_cast<std::uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
     else if (flag == "--operations") operations = std::atoi(argv[i + 1]);
+    else if (flag == "--levels") levels = std::atoi(argv[i + 1]);
   }
   if (dataDir.empty()) {
-    std::fprintf(stderr, "usage: hardening_kill_driver --data-dir DIR [--seed N] [--operations N]\n");
+    std::fprintf(stderr, "usage: hardening_kill_driver --data-dir DIR [--seed N] [--operations N] [--levels N]\n");
     return 2;
   }
+  if (levels > 0) useFirstLevels(dataDir, levels);
   Player player(dataDir, seed);
   player.start();
   for (int i = 0; i < operations; ++i) player.playOneOperation();

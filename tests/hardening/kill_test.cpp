@@ -10,7 +10,7 @@
 // random operation, where the store writes are. Each lane plays on its own folder and starts a
 // fresh one now and then.
 //
-//   hardening_kill_test --driver PATH [--kills N] [--lanes K] [--seed S] [--keep DIR] [--max-seconds S]
+//   hardening_kill_test --driver PATH [--kills N] [--lanes K] [--seed S] [--keep DIR] [--max-seconds S] [--levels N]
 // Exit 0 when no kill found anything; a failure names the operation and the store's keys, and
 // the first ones keep a copy of the folder under --keep.
 #include <fcntl.h>
@@ -54,6 +54,7 @@ struct Settings {
   std::uint32_t seed = 1;
   fs::path keep;
   double maxSeconds = 300;
+  int levels = 5;  // the first shipped levels the child plays on
 };
 
 struct Finding {
@@ -116,8 +117,11 @@ class Child {
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const std::string dir = folder.string(), seedText = std::to_string(seed);
+    const std::string levels = std::to_string(s.levels);
     std::vector<char*> argv{const_cast<char*>(s.driver.c_str()), const_cast<char*>("--data-dir"), const_cast<char*>(dir.c_str()),
-                            const_cast<char*>("--seed"), const_cast<char*>(seedText.c_str()), nullptr};
+                            const_cast<char*>("--seed"),         const_cast<char*>(seedText.c_str()),
+                            const_cast<char*>("--levels"),       const_cast<char*>(levels.c_str()),
+                            nullptr};
     if (posix_spawn(&pid_, s.driver.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
       std::fprintf(stderr, "cannot start %s\n", s.driver.c_str());
       std::exit(2);
@@ -347,10 +351,12 @@ Settings parse(int argc, char** argv) {
     else if (flag == "--seed") s.seed = static_cast<std::uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
     else if (flag == "--keep") s.keep = value;
     else if (flag == "--max-seconds") s.maxSeconds = std::atof(value.c_str());
+    else if (flag == "--levels") s.levels = std::max(2, std::atoi(value.c_str()));
   }
   if (s.driver.empty()) {
     std::fprintf(stderr,
-                 "usage: hardening_kill_test --driver PATH [--kills N] [--lanes K] [--seed S] [--keep DIR] [--max-seconds S]\n");
+                 "usage: hardening_kill_test --driver PATH [--kills N] [--lanes K] [--seed S] [--keep DIR] [--max-seconds S] "
+                 "[--levels N]\n");
     std::exit(2);
   }
   return s;

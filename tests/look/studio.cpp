@@ -15,10 +15,9 @@ using engine::render::FrameSetup;
 
 constexpr kv::Material kFloor{{0.22f, 0.21f, 0.24f, 1}};
 
-// The play camera's rig puts it this far above and behind the character; the lens here is
-// narrower than the game's, so the same angle fills a cell.
-constexpr kv::Vec3 kFollowOffset{0, 10, -6};
+}  // namespace
 
+// The lens is narrower than the game's, so the play camera's angle fills a cell.
 FrameSetup setupFor(View view) {
   FrameSetup s;
   s.vignette = 0;
@@ -39,8 +38,6 @@ FrameSetup setupFor(View view) {
   s.fog.enabled = false;
   return s;
 }
-
-}  // namespace
 
 std::unique_ptr<Studio> Studio::open(int cellWidth, int cellHeight, std::string* why) {
   std::unique_ptr<Studio> s(new Studio());
@@ -70,10 +67,15 @@ Studio::~Studio() {
 }
 
 Image Studio::shoot(const Figure& figure, View view, const std::string& caption) {
+  Figure onFloor = figure;
+  onFloor.meshes.push_back({kv::Mesh::Box, kFloor, {0, -0.5f, 0}, {}, {9, 1, 9}});
+  return shoot(onFloor, setupFor(view), caption);
+}
+
+Image Studio::shoot(const Figure& figure, const FrameSetup& setup, const std::string& caption) {
   engine::render::Renderer& r = *renderer_;
   r.particles().clear();
-  r.beginFrame(setupFor(view));
-  r.submit(kv::Mesh::Box, {0, -0.5f, 0}, {}, {9, 1, 9}, kFloor);
+  r.beginFrame(setup);
   for (const MeshPart& p : figure.meshes) r.submit(p.mesh, p.position, p.rotation, p.scale, p.material);
   for (const LightPart& l : figure.lights) r.addLight({l.position, l.colour, l.intensity, l.range});
   if (!caption.empty()) {

@@ -15,6 +15,12 @@ namespace look {
 
 enum class View { Front, Play, Dark };
 
+// The camera and light of a view, aimed at a character standing at the origin.
+engine::render::FrameSetup setupFor(View view);
+
+// The play camera's rig puts it this far above and behind the character.
+inline constexpr kv::Vec3 kFollowOffset{0, 10, -6};
+
 struct Image {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;  // top row first
@@ -29,6 +35,8 @@ class Studio {
   // One cell: the figure standing on a patch of level floor. A caption, when given, is
   // written along the bottom. A figure with no parts gives the empty set, for comparison.
   Image shoot(const Figure& figure, View view, const std::string& caption = {});
+  // Any parts with any set-up (a piece of a level, say), with nothing added.
+  Image shoot(const Figure& figure, const engine::render::FrameSetup& setup, const std::string& caption = {});
 
  private:
   Studio() = default;
