@@ -79,10 +79,10 @@ class Figure {
     skull(skin);
     eyes();
   }
-  // a brimmed hat, tilted a little forward: brim, crown, band
+  // a brimmed hat with a rounded crown, tilted a little forward: brim, crown, band
   void fedora(const kv::Material& felt, const kv::Material& band, float brim = 0.66f) const {
     head("Brim", Mesh::Cylinder, felt, {0, 0.16f, 0.01f}, {brim, 0.018f, brim}, {-6, 0, 0});
-    head("Crown", Mesh::Cylinder, felt, {0, 0.24f, -0.005f}, {0.42f, 0.075f, 0.44f}, {-6, 0, 0});
+    head("Crown", Mesh::Sphere, felt, {0, 0.215f, -0.005f}, {0.42f, 0.26f, 0.44f}, {-6, 0, 0});
     head("Band", Mesh::Cylinder, band, {0, 0.195f, 0.005f}, {0.435f, 0.028f, 0.455f}, {-6, 0, 0});
   }
   void belt(const kv::Material& look, float y = 0.5f) const {
@@ -180,11 +180,11 @@ void theViking(const Figure& f) {
   f.head("Beard", Mesh::Sphere, matte(0.9f, 0.4f, 0.12f), {0, -0.17f, 0.13f}, {0.4f, 0.36f, 0.26f});
 }
 
-// Blue from head to toe: blue skin, a blue shirt, navy trousers, a hat with round ears.
+// Blue from head to toe: sky-blue skin, a blue shirt, dark blue trousers and a hat with round ears.
 void theBlueGuy(const Figure& f) {
-  constexpr kv::Material skin = matte(0.35f, 0.55f, 1.0f);
+  constexpr kv::Material skin = matte(0.45f, 0.65f, 1.0f);
   constexpr kv::Material shirt = cloth(0.18f, 0.42f, 1.0f);
-  constexpr kv::Material navy = cloth(0.06f, 0.1f, 0.4f);
+  constexpr kv::Material navy = cloth(0.1f, 0.2f, 0.62f);
   f.torso(shirt);
   f.legs(navy);
   f.arms(skin);
@@ -242,7 +242,8 @@ void theWhiteHat(const Figure& f) {
 void theKing(const Figure& f) {
   constexpr kv::Material robe = cloth(0.45f, 0.12f, 0.55f);
   f.person(robe, robe, robe);
-  f.body("Cape", Mesh::Box, cloth(0.85f, 0.08f, 0.1f), {0, 0.5f, -0.25f}, {0.62f, 0.92f, 0.05f}, {8, 0, 0});
+  // a cloak that falls from under the collar and flares out behind the legs
+  f.body("Cape", Mesh::Cone, cloth(0.85f, 0.08f, 0.1f), {0, 0.5f, -0.11f}, {0.66f, 0.95f, 0.36f});
   f.body("Collar", Mesh::Torus, kWhite, {0, 0.94f, -0.02f}, {0.7f, 0.5f, 0.6f});
   f.head("Beard", Mesh::Sphere, matte(0.75f, 0.75f, 0.78f), {0, -0.17f, 0.13f}, {0.36f, 0.3f, 0.24f});
   f.head("Crown", Mesh::Cylinder, kGold, {0, 0.24f, 0}, {0.42f, 0.06f, 0.42f});

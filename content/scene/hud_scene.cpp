@@ -196,10 +196,10 @@ void buildHud(Scene0& s) {
   button("Restart", corner, 0.5f, 0.5f, 70, 0, 120, 120, "restart", hud(s, "Restart"));
   button("Menu", corner, 0.5f, 0.5f, -70, 0, 120, 120, "home", hud(s, "BackToMenu"));
   // 10: a hint card peeking from the top edge: its tab slides it in and goes, OK sends it away
-  const kv::Object hint = element("Hint", s.ui, 0.5f, 1, 0, 20, 1000, 160);
+  const kv::Object hint = element("Hint", s.ui, 0.5f, 1, 0, 100, 1000, 160);  // above the top edge: only its tab shows
   hint.get<kv::UiRect>().setBackground(kPanel);
   MoveUI& hintSlide = hint.addBehaviour<MoveUI>();
-  hintSlide.offset = {0, -150, 0};
+  hintSlide.offset = {0, -200, 0};
   hintSlide.Inverse = {0, 250, 0};
   hintSlide.Duration = 0.4f;
   label(element("Text", hint, 0.5f, 0.5f, -70, 0, 820, 140), "Look while the light lasts: the way out is dark again soon", 36);

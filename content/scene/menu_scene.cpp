@@ -412,10 +412,12 @@ kv::Object prop(const std::string& name, kv::Object parent, kv::Mesh mesh, const
   return o;
 }
 
-// A backdrop character wears its skin's play look, turned a little to show its side, and
-// breathes with the idle of the character clips.
+// A backdrop character wears its skin's play look, a size up so that it reads over the
+// home screen's buttons, turned a little to show its side, and breathes with the idle of
+// the character clips.
 void dressBackdropCharacter(kv::Object c, int skin) {
   dressCharacter(c, skin);
+  c.setLocalScale({1.35f, 1.35f, 1.35f});
   c.setRotation(c.rotation() * kv::Quat::angleAxis(-25, kv::kUp));
   c.add<kv::Animator>().setClipSet(kv::ClipSet::Character);
 }

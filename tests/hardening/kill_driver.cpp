@@ -170,10 +170,13 @@ class Player {
   }
 
   // Also where a run left by a kill after a restart ends: the scene came back in play mode.
+  // Back to menu makes the run's coins the ones waiting for the wallet. A kill inside an
+  // earlier back to menu of a restarted run can leave them waiting already, with "Restart"
+  // still stored: that run carried them in, and they count once.
   void backToMenu() {
     const GameManager* gm = GameManager::instance.get();
     if (!gm) fail("in play without a GameManager");
-    begin("back-to-menu", gm->Coins);
+    begin("back-to-menu", gm->Coins - hardening::worthOf(game_.prefs()).waiting);
     run("call GUIevents.BackToMenu");
     run("frame 3");
     if (inPlay()) fail("back to menu left the game in play");

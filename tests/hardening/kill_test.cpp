@@ -12,7 +12,7 @@
 //
 //   hardening_kill_test --driver PATH [--kills N] [--lanes K] [--seed S] [--keep DIR] [--max-seconds S] [--levels N]
 // Exit 0 when no kill found anything; a failure names the operation and the store's keys, and
-// the first ones keep a copy of the folder under --keep.
+// the first of each kind keeps a copy of the folder under --keep.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -66,8 +66,8 @@ class Findings {
  public:
   void add(Finding f, const fs::path& folder, const Settings& settings) {
     std::lock_guard lock(mutex_);
-    ++count_[f.kind];
-    if (shown_ < 8) {
+    // the first of each kind, with a copy of the save as the kill left it
+    if (++count_[f.kind] == 1) {
       ++shown_;
       std::string kept;
       if (!settings.keep.empty()) {

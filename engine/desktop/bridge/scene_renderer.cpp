@@ -154,11 +154,16 @@ void SceneRenderer::drawWidget(kv::ObjectId id, ObjectRecord& r, const ScreenRec
     ui.button(rect, withAlpha(base, alpha), look, std::min(28.0f, s.h * 0.3f));
     if (usable) targets_.push_back({TouchTarget::Kind::Button, id, s});
     if (image && !image->picture.empty() && image->enabled) {
+      // a button with a label keeps its picture to the left of the words
+      bool labelled = false;
+      for (kv::ObjectId c : r.children)
+        if (ObjectRecord* cr = engine_.world().get(c); cr && cr->activeInHierarchy && comp<TextComponent>(*cr, kv::ComponentKind::Text)) labelled = true;
       const float pad = std::min(s.w, s.h) * 0.18f;
       const float side = std::min(s.w, s.h) - 2 * pad;
       kv::Colour tint = image->colour;
       if (!usable) tint = {tint.r * 0.45f, tint.g * 0.45f, tint.b * 0.45f, tint.a};
-      ui.image({s.x + (s.w - side) / 2, s.y + (s.h - side) / 2, side, side}, image->picture, withAlpha(tint, alpha));
+      const float x = labelled && s.w > 2 * s.h ? s.x + pad : s.x + (s.w - side) / 2;
+      if (!labelled || s.w > 2 * s.h) ui.image({x, s.y + (s.h - side) / 2, side, side}, image->picture, withAlpha(tint, alpha));
     }
   } else if (image && image->enabled) {
     if (!image->picture.empty()) {
