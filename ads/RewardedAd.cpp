@@ -1,4 +1,5 @@
 #include "ads/RewardedAd.h"
+#include "flow/Counts.h"
 
 #include <optional>
 #include <string>
@@ -60,7 +61,7 @@ void RewardedAd::onBegin() {
       lastTimeClicked = *moment;
     } else {
       // Only RewardClick writes the key; anything else in it is not a moment we can wait on.
-      kv::log("RewardedAd: \"LastTimeMoreClicked\" holds \"" + stored + "\", not a moment; read as absent");
+      kv::log("RewardedAd: \"LastTimeMoreClicked\" holds " + keys::quotedForLog(stored) + ", not a moment; read as absent");
     }
   }
   if (!Ready()) ClickButton.setInteractable(false);
@@ -107,7 +108,7 @@ void RewardedAd::menuReward() {
     kv::log("RewardedAd: no text label in UIManager.Conragts");
   }
   if (const std::optional<std::int64_t> coins = adlink::intField(*menu, "coins", kClassName)) {
-    const auto wallet = static_cast<std::int32_t>(*coins + 10);
+    const auto wallet = counts::add(static_cast<std::int32_t>(*coins), 10);
     if (adlink::setField(*menu, "coins", kv::FieldValue{std::int64_t{wallet}}, kClassName))
       kv::prefs().storeInt(keys::Coin.name, wallet);
   }
@@ -131,7 +132,7 @@ void RewardedAd::RewardClick() {
   kv::prefs().storeText(keys::LastTimeMoreClicked.name, std::to_string(lastTimeClicked));
   if (kv::Behaviour* record = adlink::instanceOf("GameManager", "instance", kClassName)) {
     if (const std::optional<std::int64_t> coins = adlink::intField(*record, "Coins", kClassName)) {
-      const auto total = static_cast<std::int32_t>(*coins + 10);
+      const auto total = counts::add(static_cast<std::int32_t>(*coins), 10);
       if (adlink::setField(*record, "Coins", kv::FieldValue{std::int64_t{total}}, kClassName))
         kv::prefs().storeInt(keys::CollectedCoins.name, total);
     }

@@ -19,4 +19,10 @@ bool parseMoment(std::string_view text, std::uint64_t& out) {
 
 std::string formatMoment(std::uint64_t ticks) { return std::to_string(ticks); }
 
+std::string quotedForLog(std::string_view text) {
+  constexpr std::size_t kShown = 64;
+  if (text.size() <= kShown) return "\"" + std::string(text) + "\"";
+  return "\"" + std::string(text.substr(0, kShown)) + "...\" (" + std::to_string(text.size()) + " bytes)";
+}
+
 }  // namespace keys

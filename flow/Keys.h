@@ -108,5 +108,7 @@ inline void store(Text k, std::string_view v) { kv::prefs().storeText(k.name, v)
 // 64-bit range; the caller treats the key as absent and logs it.
 bool parseMoment(std::string_view text, std::uint64_t& out);
 std::string formatMoment(std::uint64_t ticks);
+// A stored text as a log line quotes it: at most the first 64 characters of it.
+std::string quotedForLog(std::string_view text);
 
 }  // namespace keys

@@ -1,6 +1,7 @@
 // The power-up shop: charges of the five power-ups up to their caps, and six upgrades each
 // that add a second to the power-up and double the next upgrade's price.
 #include <array>
+#include "flow/Counts.h"
 #include <cstddef>
 #include <string>
 
@@ -129,7 +130,7 @@ void UIManager::buyCharge(int i) {
     return;
   }
   coins -= p.buyCost;
-  ++count;
+  count = counts::add(count, 1);
   keys::store(p.countKey, count);
   // The wallet follows the charge it paid for at once: a game killed between the two writes
   // keeps the charge and the coins, never loses both.
@@ -154,9 +155,9 @@ void UIManager::upgrade(int i) {
     return;
   }
   coins -= cost;
-  ++upgrades;
-  ++duration;
-  cost *= 2;
+  upgrades = counts::add(upgrades, 1);
+  duration = counts::add(duration, 1);
+  cost = counts::twice(cost);
   writeLabel(panel, kCostLabel, std::to_string(cost) + " LC");
   writeLabel(panel, kDurationLabel, std::to_string(duration) + " SEC");
   panel.child(kUpgradesSlider).find<kv::Slider>().setValue(static_cast<float>(upgrades));

@@ -1,6 +1,7 @@
 // The timed reward (once per waiting period, paid by the rewarded ad), the maker's pages
 // and the grant operations of the menu's store controls.
 #include <cstdint>
+#include "flow/Counts.h"
 #include <string>
 
 #include "flow/Keys.h"
@@ -33,7 +34,7 @@ void UIManager::startTimedReward() {
     const std::string text = keys::load(keys::LastTimeClicked);
     if (!keys::parseMoment(text, lastTimeClicked)) {
       // Only the reward button writes this key; anything else in it reads as no press at all.
-      kv::log("UIManager: \"LastTimeClicked\" holds \"" + text + "\", not a moment; read as absent");
+      kv::log("UIManager: \"LastTimeClicked\" holds " + keys::quotedForLog(text) + ", not a moment; read as absent");
       lastTimeClicked = 0;
     }
   }
@@ -74,7 +75,7 @@ void UIManager::OpenLinkedIn() { openLink(linkedInUrl); }
 void UIManager::RemoveAds() { keys::store(keys::AdsRemoved, 1); }
 
 void UIManager::grantCoins(std::int32_t amount) {
-  coins += amount;
+  coins = counts::add(coins, amount);
   keys::store(keys::Coin, coins);
   kv::loadScene(0);
 }

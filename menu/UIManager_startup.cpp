@@ -1,6 +1,7 @@
 // Menu start-up: the coins play mode handed back, the highest opened level with its buttons
 // and pages, the volumes, the totals and the three one-time challenge rewards.
 #include <array>
+#include "flow/Counts.h"
 #include <cstddef>
 #include <string>
 
@@ -54,7 +55,7 @@ void UIManager::takeCoinsFromPlay() {
     // The wallet is written before the hand-over is closed: a game killed in between adds
     // the run's coins a second time at the next start rather than losing them.
     if (keys::has(keys::CollectedCoins)) {
-      coins += keys::load(keys::CollectedCoins);
+      coins = counts::add(coins, keys::load(keys::CollectedCoins));
       keys::store(keys::Coin, coins);
       keys::store(keys::HasCoins, 0);
       keys::erase(keys::CollectedCoins);
@@ -100,7 +101,7 @@ void UIManager::restoreVolumes() {
 void UIManager::writeTotals() {
   totallightCoinstext.setText(std::to_string(coins) + " LC");
   totalStarsText.setText(std::to_string(totalStars));
-  totalLelvelsUnlockedText.setText(std::to_string(highlevelOpened + 1));
+  totalLelvelsUnlockedText.setText(std::to_string(std::int64_t{highlevelOpened} + 1));
 }
 
 // The key, not the condition, keeps a reward from being paid twice.
@@ -109,7 +110,7 @@ void UIManager::payChallenges() {
     const Challenge& c = kChallenges[row];
     if (!c.holds(*this)) continue;
     if (!keys::has(c.key)) {
-      coins += c.coins;
+      coins = counts::add(coins, c.coins);
       Conragts.setActive(true);
       Conragts.find<kv::Text>().setText(c.panelText);
       sucessFX.play();

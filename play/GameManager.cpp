@@ -1,4 +1,5 @@
 #include "play/GameManager.h"
+#include "flow/Counts.h"
 
 #include <cstddef>
 #include <string>
@@ -120,7 +121,7 @@ void GameManager::onBegin() {
   removeCollected();
   prepareHud(CheckpointIndex);
 
-  visibilityTimes = keys::load(keys::visibilityTimes) + 2;
+  visibilityTimes = counts::add(keys::load(keys::visibilityTimes), 2);
   play::writeCount(MainCanvas.child(kLightChild), visibilityTimes);
   makeUnpressableWhenSpent(MainCanvas.child(kLightChild), visibilityTimes);
 
@@ -155,6 +156,13 @@ void GameManager::startMusicAndLatePowerUps(std::int32_t levelNumber) {
 
 void GameManager::placeCharacter() {
   skinIndex = keys::load(keys::isEquipped);
+  // The skin shop stores only numbers it has a character for (0 to 12), and the scene has one
+  // for each; any other value is a damaged save, and the default character plays rather than
+  // none.
+  if ((skinIndex < 0 || static_cast<std::size_t>(skinIndex) >= Skins.size()) && !Skins.empty()) {
+    kv::log("GameManager: \"isEquipped\" holds " + std::to_string(skinIndex) + ", no such character; the default one plays");
+    skinIndex = 0;
+  }
   if (skinIndex >= 0 && static_cast<std::size_t>(skinIndex) < Skins.size()) {
     const kv::Object skin = Skins[static_cast<std::size_t>(skinIndex)];
     const kv::Object copy = kv::instantiate(skin, skin.position(), skin.rotation());

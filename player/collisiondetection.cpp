@@ -1,4 +1,5 @@
 #include "player/collisiondetection.h"
+#include "flow/Counts.h"
 
 #include <string>
 
@@ -110,14 +111,14 @@ void collisiondetection::onVolumeEntered(kv::Object other) {
 void collisiondetection::collectCoin(kv::Object coin) {
   GameManager* gm = record();
   gm->starscoinss -= 1;
-  gm->Coins += 20;
+  gm->Coins = counts::add(gm->Coins, 20);
   playClip(kCoinClip);
   kv::destroy(leaveEffect(kCoinBurst, coin.position()), kEffectLife);
 }
 
 void collisiondetection::takeLight(kv::Object pickup) {
   GameManager* gm = record();
-  gm->visibilityTimes += 1;
+  gm->visibilityTimes = counts::add(gm->visibilityTimes, 1);
   const kv::Object button = gm->MainCanvas.childNamed("ActivatingLight");
   play::writeCount(button, gm->visibilityTimes);
   button.find<kv::Button>().setInteractable(true);
@@ -234,7 +235,7 @@ kv::TimedSequence collisiondetection::victory() {
   const std::int32_t left = gm->starscoinss;
   if (left >= 0 && left <= 2) {
     starAt(*gm, 0).setActive(true);
-    if (first) gm->winningStars += 3 - left;
+    if (first) gm->winningStars = counts::add(gm->winningStars, 3 - left);
     co_await kv::seconds(1);
     for (int star = 1; star < 3 - left; ++star) {
       if ((gm = record())) starAt(*gm, star).setActive(true);

@@ -110,11 +110,13 @@ class Driver {
     player_ = kv::Object();
     frames_ = 0;
     tracedStop_ = 0;
+    levelStart_.reset();
     done_ = false;
     wallStart_ = Clock::now();
   }
 
-  double levelTime() const { return game_.engine().now() - levelStart_; }
+  // Level seconds: game time since the level was entered (0 until then).
+  double levelTime() const { return levelStart_ ? game_.engine().now() - *levelStart_ : 0; }
 
   bool lose(Outcome outcome, std::string detail) {
     result_.outcome = outcome;
@@ -240,7 +242,7 @@ class Driver {
   kv::Object player_;
   kv::Vec3 origin_;
   float velocity_ = 0;
-  double levelStart_ = 0;
+  std::optional<double> levelStart_;
   double finishAt_ = 0;
   std::uint64_t frames_ = 0;
   std::size_t tracedStop_ = 0;

@@ -1,13 +1,13 @@
-// karvelo-bot [--level N | --band B | --all] [--levels DIR] [--trace] [--dt S]
+// karvelo-bot [--level N | --band B | --from A --to B | --all] [--levels DIR] [--trace] [--dt S]
 // Plays levels through the real game, headless, with the joystick only, and prints for each
 // whether it was won, the stars, the play time, the frames and the wall-clock time, then the
-// play time per band of ten levels. --level plays one level in a game of its own; a band, and
-// every band for --all, is one game that continues from each level won to the next. Exits 0
-// when every level played was won with three stars within its time bound, 1 otherwise, 2 on a
-// wrong command line.
+// play time per band of ten levels. The levels asked for are one game: the first entered from
+// the menu, each next one continued from the victory panel of the last. Exits 0 when every
+// level played was won with three stars within its time bound, 1 otherwise, 2 on a wrong
+// command line.
 #include <charconv>
+#include <climits>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,13 +21,14 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: karvelo-bot [--level N | --band B | --all] [--levels DIR] [--trace] [--dt S]\n"
-               "  --level N     play level N in a game of its own\n"
-               "  --band B      play levels 10B to 10B+9 in one game, continuing from level to level\n"
-               "  --all         every band (the default)\n"
-               "  --levels DIR  the level files (default: " << content::levelFolder() << ")\n"
-               "  --trace       every stop of the route, planned against played\n"
-               "  --dt S        game seconds per frame (default 1/60)\n";
+  std::cerr << "usage: karvelo-bot [--level N | --band B | --from A --to B | --all] [--levels DIR] [--trace] [--dt S]\n"
+               "  --level N        play level N\n"
+               "  --band B         play levels 10B to 10B+9\n"
+               "  --from A --to B  play levels A to B (either may be left out)\n"
+               "  --all            every level (the default)\n"
+               "  --levels DIR     the level files (default: " << content::levelFolder() << ")\n"
+               "  --trace          every stop of the route, when it was due and how far off the character was\n"
+               "  --dt S           game seconds per frame (default 1/60)\n";
   return 2;
 }
 
@@ -37,36 +38,40 @@ bool parse(std::string_view text, T& out) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
+bool parseLevel(const char* text, int& out) { return parse(std::string_view(text), out) && out >= 0; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<int> only;
-  std::optional<int> band;
+  int first = 0;
+  int last = INT_MAX;
   std::string folder = content::levelFolder();
   bot::RunSettings settings;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc;
     if (arg == "--level" && hasValue) {
-      int n = 0;
-      if (!parse(argv[++i], n) || n < 0) return usage();
-      only = n;
-      band.reset();
+      if (!parseLevel(argv[++i], first)) return usage();
+      last = first;
     } else if (arg == "--band" && hasValue) {
-      int b = 0;
-      if (!parse(argv[++i], b) || b < 0) return usage();
-      band = b;
-      only.reset();
+      int band = 0;
+      if (!parseLevel(argv[++i], band) || band > INT_MAX / 10 - 1) return usage();
+      first = band * 10;
+      last = first + 9;
+    } else if (arg == "--from" && hasValue) {
+      if (!parseLevel(argv[++i], first)) return usage();
+    } else if (arg == "--to" && hasValue) {
+      if (!parseLevel(argv[++i], last)) return usage();
     } else if (arg == "--all") {
-      only.reset();
-      band.reset();
+      first = 0;
+      last = INT_MAX;
     } else if (arg == "--levels" && hasValue) {
       folder = argv[++i];
     } else if (arg == "--trace") {
       settings.trace = &std::cout;
     } else if (arg == "--dt" && hasValue) {
       double dt = 0;
-      if (!parse(argv[++i], dt) || !(dt > 0 && dt <= 0.1)) return usage();
+      if (!parse(std::string_view(argv[++i]), dt) || !(dt > 0 && dt <= 0.1)) return usage();
       settings.dt = dt;
     } else {
       return usage();
@@ -77,13 +82,8 @@ int main(int argc, char** argv) {
   content::setLevelFolder(folder);
   const content::LevelDirectory directory = content::loadLevelDirectory(folder);
   for (const content::ParseError& p : directory.problems) std::cerr << content::describe(p) << "\n";
-  if (only && *only >= static_cast<int>(directory.levels.size())) {
-    std::cerr << "karvelo-bot: no level " << *only << " in " << folder << "\n";
-    return 1;
-  }
 
-  // Refused files stand in the results as lost levels; the others are played band by band.
-  bool allWon = directory.problems.empty() && !directory.levels.empty();
+  bool allWon = directory.problems.empty();
   std::vector<bot::LevelResult> results;
   auto report = [&](const bot::LevelResult& r) {
     bot::printResult(r, std::cout);
@@ -91,28 +91,28 @@ int main(int argc, char** argv) {
     allWon = allWon && r.threeStarsInTime();
     results.push_back(r);
   };
-  auto wanted = [&](int n) { return only ? n == *only : band ? n / 10 == *band : true; };
   bot::printHeader(std::cout);
-  std::vector<const content::LevelData*> run;
-  auto playRun = [&] {
-    if (!run.empty()) bot::playLevels(run, settings, report);
-    run.clear();
+  // A refused level file stands in the results as a level lost; the level after it starts a
+  // fresh game.
+  std::vector<const content::LevelData*> game;
+  auto play = [&] {
+    if (!game.empty()) bot::playLevels(game, settings, report);
+    game.clear();
   };
   for (std::size_t n = 0; n < directory.levels.size(); ++n) {
     const int number = static_cast<int>(n);
-    if (!wanted(number)) continue;
-    if (!run.empty() && number % 10 == 0) playRun();
+    if (number < first || number > last) continue;
     if (const auto* error = std::get_if<content::ParseError>(&directory.levels[n])) {
-      playRun();
+      play();
       bot::LevelResult refused;
       refused.level = number;
       refused.detail = content::describe(*error);
       report(refused);
     } else {
-      run.push_back(&std::get<content::LevelData>(directory.levels[n]));
+      game.push_back(&std::get<content::LevelData>(directory.levels[n]));
     }
   }
-  playRun();
+  play();
   if (results.empty()) {
     std::cerr << "karvelo-bot: no level to play in " << folder << "\n";
     return 1;

@@ -13,9 +13,9 @@ struct PlanRequest {
   float bladeSpeed = 0;       // the shared blade speed the level runs at (0: no blades)
   // Level seconds at which the bot first has the stick: nothing may leave the start earlier.
   double controlFrom = 0;
-  // The level counts its coins this long after it starts; a coin that is taken before and
-  // destroyed is counted neither as taken nor as left, and the stars come out wrong. No
-  // destroyed ("coin") coin is reached before this moment.
+  // The level counts its coins this long after it starts (0: at once). A "coin" coin is
+  // destroyed when taken, so one taken earlier is taken off a count it was never in and the
+  // victory shows no stars; no such coin is reached before this moment.
   double coinsCountedAt = 0;
 };
 
@@ -28,6 +28,7 @@ struct Plan {
   double checkSeconds = 0;   // the check's route, from the level start to the goal
 };
 
+// Not found when the check proves no route, or none from the later start the request needs.
 Plan planRoute(const content::LevelData& level, const PlanRequest& request);
 
 }  // namespace bot

@@ -173,7 +173,7 @@ void theViking(const Figure& f) {
   f.belt(kBlack);
   f.skull(kSkinTone);
   f.eyes(kEyes, -0.02f);
-  f.head("Helmet", Mesh::Sphere, kSteelDark, {0, 0.12f, 0}, {0.56f, 0.4f, 0.56f});
+  f.head("Helmet", Mesh::Sphere, shiny(0.6f, 0.62f, 0.68f), {0, 0.12f, 0}, {0.56f, 0.4f, 0.56f});
   f.head("Nose Guard", Mesh::Box, kSteelDark, {0, 0.0f, 0.245f}, {0.05f, 0.15f, 0.04f});
   for (float side : {-1.0f, 1.0f})
     f.head("Horn", Mesh::Cone, matte(0.95f, 0.9f, 0.76f), {side * 0.3f, 0.24f, 0}, {0.12f, 0.32f, 0.12f}, {0, 0, side * -55});
@@ -203,7 +203,7 @@ void theRedMafia(const Figure& f) {
   f.person(suit, suit, suit);
   f.body("Shirt", Mesh::Box, kWhite, {0, 0.82f, 0.17f}, {0.16f, 0.2f, 0.04f});
   f.body("Tie", Mesh::Box, kBlack, {0, 0.75f, 0.195f}, {0.05f, 0.26f, 0.03f});
-  f.fedora(kBlack, cloth(0.6f, 0.05f, 0.05f));
+  f.fedora(cloth(0.13f, 0.12f, 0.13f), cloth(0.6f, 0.05f, 0.05f));
 }
 
 // Stars and stripes: a striped red and white shirt, a white star on a blue chest, a blue cap.
@@ -221,7 +221,7 @@ void theFreedomGuy(const Figure& f) {
 
 // A charcoal suit, a white shirt with a red tie, black sunglasses, a grey flat cap.
 void theBoss(const Figure& f) {
-  constexpr kv::Material suit = cloth(0.2f, 0.2f, 0.24f);
+  constexpr kv::Material suit = cloth(0.24f, 0.24f, 0.28f);
   f.person(suit, suit, suit);
   f.body("Shirt", Mesh::Box, kWhite, {0, 0.8f, 0.17f}, {0.16f, 0.24f, 0.04f});
   f.body("Tie", Mesh::Box, cloth(0.7f, 0.05f, 0.08f), {0, 0.74f, 0.195f}, {0.055f, 0.28f, 0.03f});

@@ -36,11 +36,8 @@ namespace {
 // Walls, floors and hazards have no light of their own: the dark is the game, and only the
 // character's glow or the light shows them. What the player goes for glows: the coins glint
 // gold, the goal shines green, a pickup burns bright, a trap the eagle eye finds flares red.
-constexpr kv::Material kGrout{{0.1f, 0.095f, 0.1f, 1}};
-constexpr kv::Material kTileA{{0.27f, 0.25f, 0.25f, 1}, {0, 0, 0, 1}, 0.3f};
-constexpr kv::Material kTileB{{0.23f, 0.215f, 0.22f, 1}, {0, 0, 0, 1}, 0.3f};
+constexpr kv::Material kFloor{{0.26f, 0.245f, 0.245f, 1}, {0, 0, 0, 1}, 0.3f};
 constexpr kv::Material kWall{{0.3f, 0.32f, 0.4f, 1}};
-constexpr kv::Material kWallCap{{0.5f, 0.52f, 0.6f, 1}, {0, 0, 0, 1}, 0.3f};
 constexpr kv::Material kSpikes{{0.52f, 0.5f, 0.55f, 1}, {0, 0, 0, 1}, 0.85f};
 constexpr kv::Material kBlade{{0.8f, 0.81f, 0.86f, 1}, {0, 0, 0, 1}, 0.92f};
 constexpr kv::Material kHub{{0.55f, 0.12f, 0.12f, 1}, {0, 0, 0, 1}, 0.6f};
@@ -157,11 +154,6 @@ class LevelBuilder {
                                runCentre(row, first, end) + kv::Vec3{0, kWallHeight * 0.5f, 0}, "wall");
     solidBox(w, size);
     addMesh(w, kv::Mesh::Box, kWall, size).get<kv::MeshRenderer>().setStatic(true);
-    // A paler slab on top, a little inset: from the camera above, the maze reads by its outline.
-    constexpr float inset = 0.06f, rise = 0.05f;
-    addMesh(w, kv::Mesh::Box, kWallCap, {size.x - 2 * inset, 2 * rise, size.z - 2 * inset}, {0, kWallHeight * 0.5f, 0})
-        .get<kv::MeshRenderer>()
-        .setStatic(true);
   }
 
   void addFloor(int row, int first, int end, int ordinal) {
@@ -169,16 +161,11 @@ class LevelBuilder {
     const kv::Object f =
         piece(objectName(level_.number, "floor", ordinal), container_, runCentre(row, first, end) + kv::Vec3{0, -kFloorDepth * 0.5f, 0});
     solidBox(f, size);
-    addMesh(f, kv::Mesh::Box, kGrout, size).get<kv::MeshRenderer>().setStatic(true);
-    // One flagstone per cell, in two shades, so the glow around the character shows its steps.
-    constexpr float gap = 0.05f, thickness = 0.04f;
-    for (int column = first; column < end; ++column) {
-      const kv::Vec3 at = cellCentre(level_.grid, {column, row}) - runCentre(row, first, end);
-      addMesh(f, kv::Mesh::Box, (row + column) % 2 == 0 ? kTileA : kTileB, {cell_ - 2 * gap, thickness, cell_ - 2 * gap},
-              {at.x, kFloorDepth * 0.5f, at.z})
-          .get<kv::MeshRenderer>()
-          .setStatic(true);
-    }
+    // The slab is drawn a little short of its collider all round: the dark seams left between
+    // neighbouring slabs and along the walls' feet let the glow show the floor's lines. Every
+    // level is built at every scene load, so the seams cost no pieces of their own.
+    constexpr float seam = 0.05f;
+    addMesh(f, kv::Mesh::Box, kFloor, {size.x - seam, size.y, size.z - seam}).get<kv::MeshRenderer>().setStatic(true);
   }
 
   void buildEntity(const LevelEntity& e) {

@@ -1,14 +1,16 @@
-#include <chrono>
+// A level in the dark shows little but the character's own pool of light; the light power-up
+// lights the whole maze for its few seconds, and then the dark comes back.
 #include <cmath>
-#include <cstdio>
+
 #include "window_fixture.h"
-#include "platform/camera.h"
 
 namespace desktop_test {
 namespace {
 
 class LevelLight : public WindowTest {
  protected:
+  // The screen the maze shows through: right of the joystick, left of the light button, below
+  // the top row of controls.
   PixelRect mazeArea() {
     const PixelRect stick = onScreen(at("@GameManager.MainCanvas/\"Fixed Joystick\""));
     const PixelRect light = onScreen(at("@GameManager.MainCanvas/ActivatingLight"));
@@ -18,60 +20,46 @@ class LevelLight : public WindowTest {
   }
 };
 
-TEST_F(LevelLight, Explore) {
+TEST_F(LevelLight, DarkLevelIsDarkExceptAroundTheCharacter) {
   playLevel(1);
-  for (int i = 0; i < 6; ++i) {
-    kv::Object c = kv::Camera::main().object();
-    kv::Vec3 cp = c.position(), pp = at("@GameManager.player").position();
-    std::printf("cam %s %.2f %.2f %.2f  player %.2f %.2f %.2f\n", c.name().c_str(), cp.x, cp.y, cp.z, pp.x, pp.y, pp.z);
-    frames(1);
-  }
-  game().screenshot("/tmp/desk/dark.png");
-  Picture dark = picture();
-  PixelRect a = mazeArea();
-  kv::Object player = at("@GameManager.player");
-  float x = 0, y = 0, x2 = 0, y2 = 0;
-  onScreen(player.position(), &x, &y);
-  onScreen(player.position() + kv::Vec3{0, 0.5f, 0}, &x2, &y2);
-  std::printf("area %d %d %d %d mean %.2f whole %.2f feet %.0f,%.0f spot %.1f  mid %.0f,%.0f spot %.1f\n", a.x, a.y, a.w, a.h,
-              dark.meanLuminance(a), dark.meanLuminance(), x, y, dark.spot(x, y, 12), x2, y2, dark.spot(x2, y2, 12));
-  {
-    double sum[6] = {}; int n[6] = {};
-    const int edges[6] = {40, 80, 160, 300, 500, 100000};
-    for (int py = a.y; py < a.y + a.h; ++py) for (int px = a.x; px < a.x + a.w; ++px) {
-      const float d = std::hypot(px - x2, py - y2);
-      int k = 0; while (d > edges[k]) ++k;
-      sum[k] += dark.luminance(px, py); ++n[k];
-    }
-    for (int k = 0; k < 6; ++k) std::printf("ring<%d: %.2f (%d)\n", edges[k], n[k] ? sum[k] / n[k] : 0.0, n[k]);
-    float best = 0; int bx = 0, by = 0;
-    for (int py = a.y + 10; py < a.y + a.h - 10; py += 5) for (int px = a.x + 10; px < a.x + a.w - 10; px += 5) {
-      const float v = dark.spot(px, py, 10);
-      if (v > best) { best = v; bx = px; by = py; }
-    }
-    std::printf("brightest %.1f at %d,%d\n", best, bx, by);
-  }
+  const Picture dark = picture();
+  const PixelRect maze = mazeArea();
+  ASSERT_GT(maze.w, kWidth / 3);
+  float cx = 0, cy = 0;  // the character's middle
+  ASSERT_TRUE(onScreen(at("@GameManager.player").position() + kv::Vec3{0, 0.5f, 0}, &cx, &cy));
+  ASSERT_TRUE(cx > static_cast<float>(maze.x) && cx < static_cast<float>(maze.x + maze.w) && cy > static_cast<float>(maze.y) &&
+              cy < static_cast<float>(maze.y + maze.h))
+      << "the character shows at " << cx << "," << cy << ", outside the maze's part of the screen";
+
+  const float mean = dark.meanLuminance(maze);
+  const float near = dark.meanLuminanceAround(maze, cx, cy, 0, 80);
+  const float far = dark.meanLuminanceAround(maze, cx, cy, 300, 1e9f);
+  EXPECT_LT(mean, 30) << "the maze is not dark";
+  EXPECT_LT(far, 22) << "the maze away from the character is not dark";
+  EXPECT_GT(near, 1.5f * far) << "no pool of light around the character: near " << near << ", far " << far;
+  const Picture::Spot brightest = dark.brightestSpot(maze, 10);
+  EXPECT_LT(std::hypot(static_cast<float>(brightest.x) - cx, static_cast<float>(brightest.y) - cy), 160)
+      << "the brightest place (" << brightest.luminance << " at " << brightest.x << "," << brightest.y
+      << ") is far from the character at " << cx << "," << cy;
+}
+
+TEST_F(LevelLight, TheLightBrightensTheMazeUntilItRunsOut) {
+  playLevel(1);
+  const PixelRect maze = mazeArea();
+  const float dark = picture().meanLuminance(maze);
+
   call("GUIevents", "OnActivatingLight");
-  for (int i = 0; i < 6; ++i) {
-    kv::Object c = kv::Camera::main().object();
-    kv::Vec3 cp = c.position();
-    std::printf("lcam %.2f %.2f %.2f\n", cp.x, cp.y, cp.z);
-    game().frame(kDt);
-  }
-  auto t0 = std::chrono::steady_clock::now();
-  settleCamera();
-  std::printf("settle %.3f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  std::printf("lit mean %.2f whole %.2f\n", picture().meanLuminance(a), picture().meanLuminance());
-  for (int i = 0; i < 10; ++i) {
-    frames(1);
-    if (i % 5 == 4) std::printf("lit %d mean %.2f\n", i, picture().meanLuminance(a));
-  }
-  game().screenshot("/tmp/desk/lit.png");
-  wait(4);
-  for (int i = 0; i < 30; ++i) {
-    frames(1);
-    if (i % 5 == 4) std::printf("after %d mean %.2f\n", i, picture().meanLuminance(a));
-  }
+  settleCamera();  // the blend to the level's overview camera
+  ASSERT_TRUE(at("@GUIevents.light").activeInHierarchy());
+  const float lit = picture().meanLuminance(maze);
+  EXPECT_GT(lit, 3 * dark) << "dark " << dark << ", lit " << lit;
+  EXPECT_GT(lit, 60) << "the lit maze is still dim";
+
+  wait(5);        // the light lasts 5 s when no duration is stored
+  settleCamera();  // and the blend back to the character
+  ASSERT_FALSE(at("@GUIevents.light").activeInHierarchy());
+  const float after = picture().meanLuminance(maze);
+  EXPECT_LT(after, 1.3f * dark) << "dark " << dark << " at first, " << after << " once the light ran out";
 }
 
 }  // namespace

@@ -37,15 +37,59 @@ float Picture::spot(float x, float y, int half) const {
   return meanLuminance({cx - half, cy - half, 2 * half + 1, 2 * half + 1});
 }
 
-float Picture::luminanceDeviation() const {
-  const float mean = meanLuminance();
+float Picture::meanLuminanceAround(PixelRect area, float x, float y, float from, float to) const {
+  area = clipped(*this, area);
   double sum = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
+  long long n = 0;
+  for (int py = area.y; py < area.y + area.h; ++py)
+    for (int px = area.x; px < area.x + area.w; ++px) {
+      const float d = std::hypot(static_cast<float>(px) - x, static_cast<float>(py) - y);
+      if (d < from || d >= to) continue;
+      sum += luminance(px, py);
+      ++n;
+    }
+  return n > 0 ? static_cast<float>(sum / static_cast<double>(n)) : 0;
+}
+
+float Picture::luminanceDeviation(PixelRect r) const {
+  r = clipped(*this, r);
+  if (r.w <= 0 || r.h <= 0) return 0;
+  const float mean = meanLuminance(r);
+  double sum = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) {
       const double d = luminance(x, y) - mean;
       sum += d * d;
     }
-  return width > 0 && height > 0 ? static_cast<float>(std::sqrt(sum / (static_cast<double>(width) * height))) : 0;
+  return static_cast<float>(std::sqrt(sum / (static_cast<double>(r.w) * r.h)));
+}
+
+float Picture::detailAlongRows(PixelRect r) const {
+  r = clipped(*this, r);
+  if (r.w <= 0 || r.h <= 0) return 0;
+  double total = 0;
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    double mean[3] = {};
+    for (int x = r.x; x < r.x + r.w; ++x)
+      for (int c = 0; c < 3; ++c) mean[c] += rgba[offset(*this, x, y) + static_cast<std::size_t>(c)];
+    double spread = 0;
+    for (int x = r.x; x < r.x + r.w; ++x)
+      for (int c = 0; c < 3; ++c) {
+        const double d = rgba[offset(*this, x, y) + static_cast<std::size_t>(c)] - mean[c] / r.w;
+        spread += d * d;
+      }
+    total += std::sqrt(spread / (3.0 * r.w));
+  }
+  return static_cast<float>(total / r.h);
+}
+
+Picture::Spot Picture::brightestSpot(PixelRect area, int half) const {
+  area = clipped(*this, area);
+  Spot best;
+  for (int y = area.y + half; y < area.y + area.h - half; y += half)
+    for (int x = area.x + half; x < area.x + area.w - half; x += half)
+      if (const float l = spot(static_cast<float>(x), static_cast<float>(y), half); l > best.luminance) best = {x, y, l};
+  return best;
 }
 
 float meanDifference(const Picture& a, const Picture& b, PixelRect r) {
@@ -55,7 +99,7 @@ float meanDifference(const Picture& a, const Picture& b, PixelRect r) {
   long long sum = 0;
   for (int y = r.y; y < r.y + r.h; ++y)
     for (int x = r.x; x < r.x + r.w; ++x)
-      for (int c = 0; c < 3; ++c) sum += std::abs(int{a.rgba[offset(a, x, y) + c]} - int{b.rgba[offset(b, x, y) + c]});
+      for (int c = 0; c < 3; ++c) sum += std::abs(int{a.rgba[offset(a, x, y) + static_cast<std::size_t>(c)]} - int{b.rgba[offset(b, x, y) + static_cast<std::size_t>(c)]});
   return static_cast<float>(static_cast<double>(sum) / (3.0 * r.w * r.h));
 }
 

@@ -20,8 +20,22 @@ struct Picture {
   float meanLuminance() const { return meanLuminance({0, 0, width, height}); }
   // Mean luminance of the square of side 2*half+1 around (x, y).
   float spot(float x, float y, int half) const;
-  // Spread of the luminance over the whole picture: 0 for one flat colour.
-  float luminanceDeviation() const;
+  // Mean luminance of the pixels of `area` whose distance from (x, y) lies in [from, to).
+  float meanLuminanceAround(PixelRect area, float x, float y, float from, float to) const;
+  // Spread of the luminance over a rectangle (the whole picture by default): 0 for one flat colour.
+  float luminanceDeviation(PixelRect r) const;
+  float luminanceDeviation() const { return luminanceDeviation({0, 0, width, height}); }
+
+  // How much the colour changes along each row of a rectangle, on average (RGB standard
+  // deviation per row): near 0 for a flat or top-to-bottom shaded face, more with a picture on it.
+  float detailAlongRows(PixelRect r) const;
+
+  struct Spot {
+    int x = 0, y = 0;
+    float luminance = 0;
+  };
+  // The brightest square of side 2*half+1 in `area`, looked for on a grid of `half` pixels.
+  Spot brightestSpot(PixelRect area, int half) const;
 };
 
 // Mean absolute difference of the colour channels over a rectangle of two same-sized pictures.

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cmath>
 #include <vector>
 
@@ -27,21 +25,12 @@ void WindowTest::SetUp() {
   options.silent = true;
   options.hidden = true;
   options.vsync = false;
-  auto t0 = std::chrono::steady_clock::now();
   game_ = std::make_unique<desktop::Desktop>(options);
-  std::fprintf(stderr, "TIME desktop %.3f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   const char* driver = SDL_getenv("SDL_VIDEODRIVER");
   ASSERT_TRUE(game_->ok()) << "no window with an OpenGL ES 3 context (SDL_VIDEODRIVER=" << (driver ? driver : "unset")
                            << "); the window's log lines above say why";
-  t0 = std::chrono::steady_clock::now();
   game_->session().start(kDt);
-  std::fprintf(stderr, "TIME start %.3f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  t0 = std::chrono::steady_clock::now();
   frames(1);
-  std::fprintf(stderr, "TIME frame1 %.3f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  t0 = std::chrono::steady_clock::now();
-  frames(1);
-  std::fprintf(stderr, "TIME frame2 %.3f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   ASSERT_EQ(game_->renderer().width(), kWidth);
   ASSERT_EQ(game_->renderer().height(), kHeight);
 }
@@ -73,9 +62,7 @@ void WindowTest::playLevel(int level) {
   kv::Behaviour* b = live("UIManager");
   ASSERT_TRUE(play && b) << "no menu to start level " << level << " from";
   play->call(*b, static_cast<std::int64_t>(level));
-  auto t0 = std::chrono::steady_clock::now();
   settleCamera();
-  std::fprintf(stderr, "TIME play %.3f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
 }
 
 void WindowTest::settleCamera() {
@@ -152,9 +139,15 @@ Picture WindowTest::picture() {
 
 float WindowTest::uiScale() { return game_->renderer().ui().scale(); }
 
-PixelRect WindowTest::onScreen(kv::Object ui) {
+engine::desktop::ScreenRect WindowTest::referenceRect(kv::Object ui) {
   const engine::desktop::ScreenRect r =
       engine::desktop::uiRectOf(game_->session().engine().world(), ui.id(), game_->renderer().ui().referenceWidth());
+  if (r.w <= 0) ADD_FAILURE() << ui.name() << " is not on the UI canvas";
+  return r;
+}
+
+PixelRect WindowTest::onScreen(kv::Object ui) {
+  const engine::desktop::ScreenRect r = referenceRect(ui);
   const float s = uiScale();
   const float top = static_cast<float>(game_->renderer().height()) - (r.y + r.h) * s;
   return {static_cast<int>(std::lround(r.x * s)), static_cast<int>(std::lround(top)), static_cast<int>(std::lround(r.w * s)),
@@ -203,6 +196,13 @@ void WindowTest::mouse(std::uint32_t sdlEventType, float x, float y) {
     e.button.y = sy;
   }
   ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+void WindowTest::click(kv::Object ui) {
+  const engine::desktop::ScreenRect r = referenceRect(ui);
+  mouse(SDL_MOUSEBUTTONDOWN, r.x + r.w / 2, r.y + r.h / 2);
+  mouse(SDL_MOUSEBUTTONUP, r.x + r.w / 2, r.y + r.h / 2);
+  frames(1);
 }
 
 void WindowTest::key(std::uint32_t sdlEventType, int sdlKey) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/karvelo/desktop.h"
+#include "engine/desktop/bridge/ui_geometry.h"
 #include "picture.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
@@ -33,7 +34,8 @@ class WindowTest : public ::testing::Test {
   void frames(int n);
   // Game time passing with nothing looked at: the game's frames alone, then one drawn frame.
   void wait(float seconds);
-  // From the menu into a level, with the stored values a test wants set first.
+  // From the menu into a level, as the level button does, once its camera has come to rest.
+  // What the level should read from the store is stored before.
   void playLevel(int level);
   // The game's frames alone until the main camera has come to rest (a blend between
   // cameras takes seconds), then two drawn frames.
@@ -48,8 +50,12 @@ class WindowTest : public ::testing::Test {
   std::int64_t intField(std::string_view className, std::string_view field);
   void call(std::string_view className, std::string_view operation);
 
-  Picture picture();                   // the frame drawn last
-  PixelRect onScreen(kv::Object ui);   // a UI object's rectangle in window pixels
+  // The frame drawn last, read back after the window presented it, as `shot` reads it: the
+  // offscreen driver's surface keeps its pixels through the swap.
+  Picture picture();
+  // A UI object's rectangle on the reference canvas (y up), and in window pixels.
+  engine::desktop::ScreenRect referenceRect(kv::Object ui);
+  PixelRect onScreen(kv::Object ui);
   // Where a world point shows in the frame drawn last, through the main camera.
   bool onScreen(kv::Vec3 world, float* x, float* y);
   kv::Vec3 cameraRight();              // the main camera's right, flat on the ground
@@ -58,6 +64,8 @@ class WindowTest : public ::testing::Test {
   // The mouse at a point of the 1920x1080 reference canvas (y up), as SDL delivers it: the
   // event is handled at the next turn of the loop.
   void mouse(std::uint32_t sdlEventType, float x, float y);
+  // A press and release at the middle of a UI object, and the turn of the loop that hears them.
+  void click(kv::Object ui);
   void key(std::uint32_t sdlEventType, int sdlKey);
   float uiScale();
 

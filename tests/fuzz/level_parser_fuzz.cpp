@@ -82,7 +82,6 @@ void checkRefusal(const content::ParseError& error, std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const content::LevelParse parsed = content::parseLevel(text, kFile);
-  FUZZ_CHECK(text.find("grid:\n#") == std::string_view::npos, "injected");
   if (const auto* error = std::get_if<content::ParseError>(&parsed)) {
     checkRefusal(*error, text);
     return 0;

@@ -61,16 +61,30 @@ class Bytes {
 };
 
 // A folder of this process's own, in memory when the machine has /dev/shm: the store's
-// durable writes cost nothing there.
-const fs::path& folder() {
-  static const fs::path dir = [] {
+// durable writes cost nothing there. It goes when the process ends normally.
+class OwnFolder {
+ public:
+  OwnFolder() {
     std::error_code ec;
-    fs::path base = fs::exists("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path d = base / ("karvelo-fuzz-prefs-" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir;
+    const fs::path base = fs::exists("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    path_ = base / ("karvelo-fuzz-prefs-" + std::to_string(::getpid()));
+    fs::create_directories(path_);
+  }
+  ~OwnFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  OwnFolder(const OwnFolder&) = delete;
+  OwnFolder& operator=(const OwnFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+const fs::path& folder() {
+  static const OwnFolder own;
+  return own.path();
 }
 
 void emptyFolder() {

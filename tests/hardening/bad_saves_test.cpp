@@ -153,14 +153,15 @@ std::vector<SaveCase> wrongTypeCases() {
 std::vector<SaveCase> outOfRangeCases() {
   std::vector<SaveCase> c;
   // skins: the equipped number beyond the shop, and owned flags that are not the skin's number
-  // No skin has the number: no copy is made and the run keeps the scene's own character, which
-  // must be there to play with.
+  // No skin has the number (only a damaged save holds it): the default character plays, and
+  // the log says why.
   c.push_back(save("isEquipped 13", {{"isEquipped", i(13)}})
                   .menu({"expect field UIManager.SelectIndex 13", "expect active @UIManager.bgCharacters[0] false"})
-                  .play({"expect field GameManager.skinIndex 13", "expect exists @GameManager.player true"}));
+                  .play({"expect field GameManager.skinIndex 0", "expect exists @GameManager.player true",
+                         "expect log \"isEquipped\\\" holds 13\""}));
   c.push_back(save("isEquipped -1", {{"isEquipped", i(-1)}})
                   .menu({"expect field UIManager.SelectIndex -1"})
-                  .play({"expect field GameManager.skinIndex -1", "expect exists @GameManager.player true"}));
+                  .play({"expect field GameManager.skinIndex 0", "expect exists @GameManager.player true"}));
   c.push_back(save("Is5SkinSold 1 is not owned", {{"Is5SkinSold", i(1)}}).menu({"expect exists @UIManager.skins[5]/Buy true"}));
   c.push_back(save("Is5SkinSold -5 is not owned", {{"Is5SkinSold", i(-5)}}).menu({"expect exists @UIManager.skins[5]/Buy true"}));
   // levels: the chosen level below 0 and far beyond the last, from the menu and straight into play

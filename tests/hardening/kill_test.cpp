@@ -29,6 +29,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -283,7 +285,11 @@ class Lane {
       tail += " | " + heard.lines[i];
     const std::string how = WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
                                                 : "exited with " + std::to_string(WEXITSTATUS(status));
-    report("the child ended by itself, not by the kill", how + "; its last lines" + tail + "; its errors in " + errorLog_);
+    // the next child writes over its error log: keep the end of it here
+    std::ifstream errors(errorLog_);
+    std::string text{std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>()};
+    if (text.size() > 1500) text = "..." + text.substr(text.size() - 1500);
+    report("the child ended by itself, not by the kill", how + "; its last lines" + tail + "; its errors:\n" + text);
   }
 
   void checkStore(const Heard& heard) {

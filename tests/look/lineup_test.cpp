@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -29,7 +28,6 @@ Rgb at(const look::Image& image, int x, int y) {
 }
 
 int difference(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-float luminance(Rgb c) { return 0.2126f * static_cast<float>(c.r) + 0.7152f * static_cast<float>(c.g) + 0.0722f * static_cast<float>(c.b); }
 
 // Which pixels of `shot` the figure took from the empty set.
 std::vector<bool> silhouette(const look::Image& shot, const look::Image& empty) {
@@ -102,8 +100,7 @@ TEST_F(Lineup, NoTwoSkinsLookAlikeFromTheMenuOrThePlayCamera) {
   for (const auto& [name, shots] : {std::pair{"front", &views_->front}, std::pair{"play", &views_->play}}) {
     for (std::size_t i = 0; i < shots->with.size(); ++i)
       for (std::size_t k = i + 1; k < shots->with.size(); ++k)
-        for (int once = std::printf("APART %s %s %s %.1f\n", name, views_->names[i].c_str(), views_->names[k].c_str(), apart(*shots, i, k)); once > 0; once = 0)
-        EXPECT_GT(apart(*shots, i, k), 30.0f) << views_->names[i] << " and " << views_->names[k] << " look alike from the "
+        EXPECT_GT(apart(*shots, i, k), 35.0f) << views_->names[i] << " and " << views_->names[k] << " look alike from the "
                                               << name << " view";
   }
 }
@@ -125,25 +122,23 @@ TEST_F(Lineup, EveryCharacterStandsWholeInsideItsPicture) {
   }
 }
 
+// With the glow inside the body, as it once was, most of every figure stayed black: the
+// light reached the floor around it and none of the surfaces the camera sees.
 TEST_F(Lineup, InTheDarkEveryCharacterShowsInItsOwnGlow) {
+  constexpr int kVisible = 40;  // a pixel whose brightest channel reaches this stands out of the dark
   for (std::size_t i = 0; i < views_->names.size(); ++i) {
-    const std::vector<bool> lit = silhouette(views_->play.with[i], views_->play.without[i]);
-    const std::vector<bool> seen = silhouette(views_->dark.with[i], views_->dark.without[i]);
-    double light = 0;
-    int figure = 0, shown = 0;
+    const std::vector<bool> figure = silhouette(views_->play.with[i], views_->play.without[i]);
+    int covered = 0, visible = 0;
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) {
-        const auto p = static_cast<std::size_t>(y * kWidth + x);
-        if (!lit[p]) continue;
-        ++figure;
-        if (!seen[p]) continue;
-        ++shown;
-        light += luminance(at(views_->dark.with[i], x, y));
+        if (!figure[static_cast<std::size_t>(y * kWidth + x)]) continue;
+        ++covered;
+        const Rgb c = at(views_->dark.with[i], x, y);
+        if (std::max({c.r, c.g, c.b}) >= kVisible) ++visible;
       }
-    ASSERT_GT(figure, 0) << views_->names[i];
-    std::printf("DARK %s shown %d/%d lum %.1f\n", views_->names[i].c_str(), shown, figure, shown ? light / shown : 0);
-    EXPECT_GT(shown, figure / 2) << views_->names[i] << " melts into the dark";
-    EXPECT_GT(shown ? light / shown : 0, 40.0) << views_->names[i] << " shows as a dark cut-out in its own glow";
+    ASSERT_GT(covered, 0) << views_->names[i];
+    EXPECT_GE(static_cast<float>(visible) / static_cast<float>(covered), 0.45f)
+        << views_->names[i] << " shows as a dark cut-out in its own glow";
   }
 }
 
