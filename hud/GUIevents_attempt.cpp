@@ -1,5 +1,6 @@
 // The ways on from a won, lost or abandoned attempt: continue, revive, restart, back to menu.
 #include <string>
+#include "platform/prefs.h"
 
 #include "ads/InterAd.h"
 #include "flow/Keys.h"
@@ -77,12 +78,16 @@ void GUIevents::Restart() {
   }
   // One-time coins taken in this attempt were only switched off: forget them so they are back.
   // Those taken in earlier runs were destroyed at set-up and keep their keys.
-  hud::forEachLevelChild(gm->levels, [](kv::Object c) {
-    if (!c.activeInHierarchy() && kv::prefs().contains(keys::collected(c))) kv::prefs().erase(keys::collected(c));
-  });
-  keys::raise(keys::Restart);
-  keys::store(keys::StarsCollected, gm->winningStars);
-  keys::store(keys::CollectedCoins, gm->Coins);
+  {
+    // what a restart carries lands as one: a game killed on the way keeps the last run whole
+    const kv::PrefsGroup together(kv::prefs());
+    hud::forEachLevelChild(gm->levels, [](kv::Object c) {
+      if (!c.activeInHierarchy() && kv::prefs().contains(keys::collected(c))) kv::prefs().erase(keys::collected(c));
+    });
+    keys::raise(keys::Restart);
+    keys::store(keys::StarsCollected, gm->winningStars);
+    keys::store(keys::CollectedCoins, gm->Coins);
+  }
   leavePlay(kv::app().internetReachable());
 }
 
@@ -92,12 +97,16 @@ void GUIevents::BackToMenu() {
     kv::log("GUIevents.BackToMenu: no GameManager");
     return;
   }
-  keys::store(keys::StarsCollected, gm->winningStars);
-  keys::store(keys::CollectedCoins, gm->Coins);
-  gm->hasWon = 2;
-  keys::store(keys::HasStars, gm->hasWon);
-  keys::store(keys::HasCoins, 2);
-  keys::erase(keys::Restart);
+  {
+    // the run's coins and the mark that hands them over land as one
+    const kv::PrefsGroup together(kv::prefs());
+    keys::store(keys::StarsCollected, gm->winningStars);
+    keys::store(keys::CollectedCoins, gm->Coins);
+    gm->hasWon = 2;
+    keys::store(keys::HasStars, gm->hasWon);
+    keys::store(keys::HasCoins, 2);
+    keys::erase(keys::Restart);
+  }
   leavePlay(kv::app().internetReachable());
 }
 

@@ -1,6 +1,7 @@
 // The power-up shop: charges of the five power-ups up to their caps, and six upgrades each
 // that add a second to the power-up and double the next upgrade's price.
 #include <array>
+#include "platform/prefs.h"
 #include "flow/Counts.h"
 #include <cstddef>
 #include <string>
@@ -131,10 +132,13 @@ void UIManager::buyCharge(int i) {
   }
   coins -= p.buyCost;
   count = counts::add(count, 1);
-  keys::store(p.countKey, count);
-  // The wallet follows the charge it paid for at once: a game killed between the two writes
-  // keeps the charge and the coins, never loses both.
-  keys::store(keys::Coin, coins);
+  {
+    // The charge and its price land together: a game killed at any moment has either
+    // bought it or not, and paid for exactly what it has.
+    const kv::PrefsGroup together(kv::prefs());
+    keys::store(p.countKey, count);
+    keys::store(keys::Coin, coins);
+  }
   writeLabel(panel, kCountLabel, std::to_string(count));
 }
 
@@ -161,6 +165,7 @@ void UIManager::upgrade(int i) {
   writeLabel(panel, kCostLabel, std::to_string(cost) + " LC");
   writeLabel(panel, kDurationLabel, std::to_string(duration) + " SEC");
   panel.child(kUpgradesSlider).find<kv::Slider>().setValue(static_cast<float>(upgrades));
+  const kv::PrefsGroup together(kv::prefs());  // the upgrade and its price, as one
   keys::store(p.costKey, cost);
   keys::store(p.durationKey, duration);
   keys::store(p.upgradesKey, upgrades);

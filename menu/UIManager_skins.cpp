@@ -67,13 +67,16 @@ void UIManager::buySkin(int n) {
     Notyet.setActive(true);
   } else {
     coins -= skin.cost;
-    kv::prefs().storeInt(keys::skinSold(n), n);
+    {
+      // The skin and its price land together: a game killed at any moment has either bought
+      // it or not, and paid for exactly what it has.
+      const kv::PrefsGroup together(kv::prefs());
+      kv::prefs().storeInt(keys::skinSold(n), n);
+      keys::store(keys::Coin, coins);
+    }
     // The skin is owned from here on: a second press before the next menu start (its "Buy"
     // control goes only at the end of the frame) is refused instead of charged again.
     sold = n;
-    // The wallet follows the skin it paid for at once: a game killed between the two
-    // writes keeps the skin and the coins, never loses both.
-    keys::store(keys::Coin, coins);
     const kv::Object entry = menu::at(skins, static_cast<std::size_t>(n));
     entry.get<kv::Button>().setInteractable(true);
     kv::destroy(entry.child(0));

@@ -1,6 +1,7 @@
 // Menu start-up: the coins play mode handed back, the highest opened level with its buttons
 // and pages, the volumes, the totals and the three one-time challenge rewards.
 #include <array>
+#include "platform/prefs.h"
 #include "flow/Counts.h"
 #include <cstddef>
 #include <string>
@@ -52,8 +53,9 @@ void UIManager::takeCoinsFromPlay() {
   coins = keys::load(keys::Coin);
   kv::log(std::to_string(coins));
   if (HasCoins != 0) {
-    // The wallet is written before the hand-over is closed: a game killed in between adds
-    // the run's coins a second time at the next start rather than losing them.
+    // The wallet and the closing of the hand-over land together: a game killed at any moment
+    // adds the run's coins exactly once.
+    const kv::PrefsGroup together(kv::prefs());
     if (keys::has(keys::CollectedCoins)) {
       coins = counts::add(coins, keys::load(keys::CollectedCoins));
       keys::store(keys::Coin, coins);
@@ -114,8 +116,8 @@ void UIManager::payChallenges() {
       Conragts.setActive(true);
       Conragts.find<kv::Text>().setText(c.panelText);
       sucessFX.play();
-      // The reward reaches the wallet in the store before the challenge is marked paid, so
-      // a game killed between the two writes pays it again rather than never.
+      // The reward and its mark land together: never paid twice, never lost.
+      const kv::PrefsGroup together(kv::prefs());
       keys::store(keys::Coin, coins);
       keys::store(c.key, 1);
     }

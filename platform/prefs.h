@@ -19,6 +19,21 @@ class PrefsStore {
   virtual std::string loadText(std::string_view key) = 0;
   virtual bool contains(std::string_view key) = 0;
   virtual void erase(std::string_view key) = 0;
+  // The stores between these two reach permanent storage together or not at all (a purchase:
+  // the item and its price). Groups nest; only the outermost one commits.
+  virtual void beginGroup() {}
+  virtual void endGroup() {}
+};
+
+// Groups the stores of its scope (see beginGroup).
+class PrefsGroup {
+ public:
+  explicit PrefsGroup(PrefsStore& store) : store_(store) { store_.beginGroup(); }
+  ~PrefsGroup() { store_.endGroup(); }
+  PrefsGroup(const PrefsGroup&) = delete;
+  PrefsGroup& operator=(const PrefsGroup&) = delete;
+ private:
+  PrefsStore& store_;
 };
 
 PrefsStore& prefs();  // the application's store

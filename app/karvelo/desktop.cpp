@@ -103,7 +103,13 @@ void Desktop::draw(float dt) {
   window_->present();
 }
 
-bool Desktop::screenshot(const std::string& path) { return renderer_->saveScreenshot(path); }
+bool Desktop::drawAndShoot(float dt, const std::string& path) {
+  if (!scene_) return false;
+  scene_->draw(dt);
+  const bool ok = renderer_->saveScreenshot(path);  // the back buffer, before the swap
+  window_->present();
+  return ok;
+}
 
 int Desktop::run() {
   session_->start(1.0f / 60);

@@ -41,7 +41,8 @@ class Desktop {
   bool pumpEvents();
   void frame(float dt);
   void draw(float dt);
-  bool screenshot(const std::string& path);
+  // Draws the frame, writes it as a PNG before it is presented, then presents it.
+  bool drawAndShoot(float dt, const std::string& path);
   int run();  // the game until it quits; frame time from the clock
 
  private:

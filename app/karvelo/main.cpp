@@ -45,8 +45,7 @@ int runScript(desktop::DesktopOptions options, const std::string& file) {
   if (!game.ok()) return 1;
   scenario::Runner runner(game.session(), std::cout, std::cerr);
   runner.addCommand("shot", "shot FILE", "text", [&game](scenario::Args a) {
-    game.draw(0);
-    if (!game.screenshot(a[0].text)) return scenario::Verdict::reason("could not write " + a[0].text);
+    if (!game.drawAndShoot(0, a[0].text)) return scenario::Verdict::reason("could not write " + a[0].text);
     return scenario::Verdict::pass();
   });
   runner.setAfterFrame([&game, &runner] {

@@ -159,7 +159,7 @@ void buildHud(Scene0& s) {
   // 3: the joystick, under the left thumb
   const kv::Object stick = picture(element("Fixed Joystick", s.ui, 0, 0, 270, 270, 380, 380), "joystick-ring");
   stick.add<kv::Joystick>();
-  picture(element("Knob", stick, 0.5f, 0.5f, 0, 0, 170, 170), "joystick-knob");
+  // its knob is drawn where the stick is: the window's joystick drawing follows its values
   // 4: the light, under the right thumb
   powerUpButton("ActivatingLight", s.ui, 1, 0, -210, 210, 230, "light", hud(s, "OnActivatingLight"));
   // 5: the coins of the run

@@ -211,6 +211,21 @@ bool SqlitePrefsFile::eraseKey(std::string_view key) {
   return finish(erase_);
 }
 
+bool SqlitePrefsFile::begin() {
+  const bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) lastError_ = sqlite3_errmsg(db_);
+  return ok;
+}
+
+bool SqlitePrefsFile::commit() {
+  const bool ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    lastError_ = sqlite3_errmsg(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return ok;
+}
+
 bool SqlitePrefsFile::finish(sqlite3_stmt* statement) {
   const int rc = sqlite3_step(statement);
   const bool ok = rc == SQLITE_DONE;

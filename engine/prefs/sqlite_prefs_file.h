@@ -42,6 +42,8 @@ class SqlitePrefsFile {
   bool writeFloat(std::string_view key, float value);
   bool writeText(std::string_view key, std::string_view value);
   bool eraseKey(std::string_view key);
+  bool begin();   // a transaction: the writes until commit() land together
+  bool commit();
   const std::string& lastError() const { return lastError_; }
 
  private:

@@ -83,6 +83,18 @@ void SqlitePrefsStore::writeFailed(const char* what, std::string_view key) {
        " failed: " + file_->lastError());
 }
 
+void SqlitePrefsStore::beginGroup() {
+  if (groupDepth_++ > 0 || !file_) return;
+  groupOpen_ = file_->begin();
+  if (!groupOpen_) log_("prefs: could not group the next writes in " + path_.string() + ": " + file_->lastError());
+}
+
+void SqlitePrefsStore::endGroup() {
+  if (groupDepth_ == 0 || --groupDepth_ > 0 || !file_ || !groupOpen_) return;
+  groupOpen_ = false;
+  if (!file_->commit()) log_("prefs: a group of writes could not be saved in " + path_.string() + ": " + file_->lastError());
+}
+
 void SqlitePrefsStore::storeInt(std::string_view key, std::int32_t value) {
   if (file_ && !file_->writeInt(key, value)) writeFailed("storing", key);
   view_.storeInt(key, value);

@@ -38,6 +38,8 @@ class SqlitePrefsStore final : public kv::PrefsStore {
   std::string loadText(std::string_view key) override;
   bool contains(std::string_view key) override;
   void erase(std::string_view key) override;
+  void beginGroup() override;
+  void endGroup() override;
 
   // True when no file could be used and this run's progress lives only in memory.
   bool inMemoryOnly() const { return file_ == nullptr; }
@@ -51,6 +53,8 @@ class SqlitePrefsStore final : public kv::PrefsStore {
   std::filesystem::path path_;
   PrefsLog log_;
   std::unique_ptr<SqlitePrefsFile> file_;
+  int groupDepth_ = 0;
+  bool groupOpen_ = false;  // the file's transaction of the outermost group
   // What this run sees. A write the file refused (busy, disk full, I/O error) still lands here,
   // so the rest of the run stays consistent with what the game just did (coins spent stay
   // spent); the file keeps its previous value until the next successful write of that key.

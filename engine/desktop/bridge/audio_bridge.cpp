@@ -16,7 +16,7 @@ AudioBridge::AudioBridge(audio::AudioOutput& out, Engine& engine, SampleSource s
     : out_(out), engine_(engine), samples_(std::move(samples)) {}
 
 audio::ClipId AudioBridge::clipFor(kv::AudioClip clip) {
-  if (!clip) return {};
+  if (!clip || !out_.hasDevice()) return {};  // nothing to hear: nothing to make
   auto it = clips_.find(clip.id());
   if (it != clips_.end()) return it->second;
   audio::ClipId id = out_.clip(clip.name());

@@ -154,10 +154,12 @@ void SceneRenderer::drawWidget(kv::ObjectId id, ObjectRecord& r, const ScreenRec
     ui.button(rect, withAlpha(base, alpha), look, std::min(28.0f, s.h * 0.3f));
     if (usable) targets_.push_back({TouchTarget::Kind::Button, id, s});
     if (image && !image->picture.empty() && image->enabled) {
-      // a button with a label keeps its picture to the left of the words
+      // a button with words across it keeps its picture to the left of them (a count in a
+      // corner is no such label)
       bool labelled = false;
       for (kv::ObjectId c : r.children)
-        if (ObjectRecord* cr = engine_.world().get(c); cr && cr->activeInHierarchy && comp<TextComponent>(*cr, kv::ComponentKind::Text)) labelled = true;
+        if (ObjectRecord* cr = engine_.world().get(c); cr && cr->activeInHierarchy && comp<TextComponent>(*cr, kv::ComponentKind::Text))
+          if (auto* cu = comp<UiRectComponent>(*cr, kv::ComponentKind::UiRect); cu && cu->width >= 0.6f * s.w) labelled = true;
       const float pad = std::min(s.w, s.h) * 0.18f;
       const float side = std::min(s.w, s.h) - 2 * pad;
       kv::Colour tint = image->colour;
@@ -186,7 +188,8 @@ void SceneRenderer::drawWidget(kv::ObjectId id, ObjectRecord& r, const ScreenRec
     if (sl->interactable && sl->enabled) targets_.push_back({TouchTarget::Kind::Slider, id, s});
   }
   if (auto* j = comp<JoystickComponent>(r, kv::ComponentKind::Joystick)) {
-    ui.image(rect, "joystick-ring", withAlpha({1, 1, 1, 0.55f}, alpha));
+    // the ring is the joystick's own picture when it has one; the knob follows the stick
+    if (!image || image->picture.empty()) ui.image(rect, "joystick-ring", withAlpha({1, 1, 1, 0.55f}, alpha));
     const float knob = std::min(s.w, s.h) * 0.42f;
     const float cx = s.x + s.w / 2 + j->horizontal * (s.w - knob) / 2, cy = s.y + s.h / 2 + j->vertical * (s.h - knob) / 2;
     ui.image({cx - knob / 2, cy - knob / 2, knob, knob}, "joystick-knob", withAlpha({1, 1, 1, 0.85f}, alpha));
