@@ -12,7 +12,13 @@
 
 namespace engine {
 
+// A line said again and again (the ad start-up retrying every frame while offline) is kept
+// once: the book stays small over hours of play, and the echo readable.
 void LogBook::add(std::string_view line) {
+  if (!lines_.empty() && lines_.back() == line) {
+    ++repeats_;
+    return;
+  }
   lines_.emplace_back(line);
   if (echo_) echo_(line);
 }

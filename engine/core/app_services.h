@@ -19,9 +19,11 @@ class LogBook {
   const std::vector<std::string>& lines() const { return lines_; }
   bool contains(std::string_view text) const;
   void clear() { lines_.clear(); }
+  std::size_t repeats() const { return repeats_; }  // lines not kept because they said the last one again
   void setEcho(std::function<void(std::string_view)> echo) { echo_ = std::move(echo); }
  private:
   std::vector<std::string> lines_;
+  std::size_t repeats_ = 0;
   std::function<void(std::string_view)> echo_;
 };
 

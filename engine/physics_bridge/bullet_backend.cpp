@@ -55,7 +55,7 @@ void BulletBackend::addCollider(kv::ObjectId id, bool moving) {
   if (hasMover(id)) return;
   const physics::UserId user = userOf(id);
   c->backendId = phys_.addCollider(user, colliderShape(id, *c), poseOf(id), c->trigger, moving).value;
-  colliderInfo_[id.slot] = {moving, steps_, world_.worldScale(id)};
+  colliderInfo_[id.slot] = {moving, steps_, world_.worldScale(id), poseOf(id)};
   refreshEnabled(id);
 }
 
@@ -113,7 +113,10 @@ void BulletBackend::componentRemoved(kv::ObjectId, kv::ComponentKind kind, Compo
   }
 }
 
-void BulletBackend::activeChanged(kv::ObjectId id, bool) { refreshEnabled(id); }
+void BulletBackend::activeChanged(kv::ObjectId id, bool active) {
+  refreshEnabled(id);
+  if (active) syncObject(id);  // it may have moved while it was off (a spike of a level left)
+}
 void BulletBackend::enabledChanged(kv::ObjectId id, kv::ComponentKind) { refreshEnabled(id); }
 
 void BulletBackend::shapeChanged(kv::ObjectId id, kv::ComponentKind kind) {
@@ -153,23 +156,28 @@ void BulletBackend::moveCharacter(kv::ObjectId id, kv::Vec3 displacement, float 
   }
 }
 
-void BulletBackend::syncObject(kv::ObjectId id) {
-  if (auto* c = world_.component<ColliderComponent>(id, kCollider); c && c->backendId) {
-    ColliderInfo& info = colliderInfo_[id.slot];
-    if (info.addedStep == steps_) return;  // registered in this very step, where it is now
-    // A collider that moves after its first step becomes a moving one.
-    if (!info.moving && steps_ > info.addedStep + 1) {
-      removeCollider(*c);
-      addCollider(id, true);
-    } else {
-      phys_.setPose(physics::ColliderId{c->backendId}, poseOf(id));
-      const kv::Vec3 scale = world_.worldScale(id);
-      if (!(scale == info.scale)) {  // a scale tween (the TNT's charge) resizes the shape
-        info.scale = scale;
-        phys_.setShape(physics::ColliderId{c->backendId}, colliderShape(id, *c));
-      }
-    }
+void BulletBackend::syncCollider(kv::ObjectId id, ColliderComponent& c) {
+  ColliderInfo& info = colliderInfo_[id.slot];
+  if (info.addedStep == steps_) return;  // registered in this very step, where it is now
+  const physics::Pose now = poseOf(id);
+  const kv::Vec3 scale = world_.worldScale(id);
+  if (now.position == info.pose.position && now.rotation == info.pose.rotation && scale == info.scale) return;
+  info.pose = now;
+  // A collider that moves after its first step becomes a moving one.
+  if (!info.moving && steps_ > info.addedStep + 1) {
+    removeCollider(c);
+    addCollider(id, true);
+    return;
   }
+  phys_.setPose(physics::ColliderId{c.backendId}, now);
+  if (!(scale == info.scale)) {  // a scale tween (the TNT's charge) resizes the shape
+    info.scale = scale;
+    phys_.setShape(physics::ColliderId{c.backendId}, colliderShape(id, c));
+  }
+}
+
+void BulletBackend::syncObject(kv::ObjectId id) {
+  if (auto* c = world_.component<ColliderComponent>(id, kCollider); c && c->backendId) syncCollider(id, *c);
   if (auto* m = world_.component<CharacterMoverComponent>(id, kMover); m && m->backendId) {
     const physics::CharacterId ch{m->backendId};
     const kv::Vec3 p = world_.worldPosition(id);
@@ -185,7 +193,7 @@ void BulletBackend::syncSubtree(kv::ObjectId root) {
     const kv::ObjectId id = stack_.back();
     stack_.pop_back();
     const ObjectRecord* r = world_.get(id);
-    if (!r) continue;
+    if (!r || !r->activeInHierarchy) continue;  // switched-off objects are synced when they come back
     // an object moved with its parent in the same step is synced once
     if (syncedAt_.size() <= id.slot) syncedAt_.resize(id.slot + 1, 0);
     if (syncedAt_[id.slot] == steps_) continue;

@@ -34,6 +34,7 @@ class BulletBackend : public PhysicsBackend {
   void registerPending();
   void removeCollider(ColliderComponent& c);
   void syncObject(kv::ObjectId id);
+  void syncCollider(kv::ObjectId id, ColliderComponent& c);
   void syncSubtree(kv::ObjectId id);
   void refreshEnabled(kv::ObjectId id);
   physics::Shape colliderShape(kv::ObjectId id, const ColliderComponent& c) const;
@@ -43,7 +44,12 @@ class BulletBackend : public PhysicsBackend {
   World& world_;
   physics::World phys_;
   std::vector<std::uint32_t> generations_;  // of the object behind each user id (its slot)
-  struct ColliderInfo { bool moving = false; std::uint64_t addedStep = 0; kv::Vec3 scale{1, 1, 1}; };
+  struct ColliderInfo {
+    bool moving = false;
+    std::uint64_t addedStep = 0;
+    kv::Vec3 scale{1, 1, 1};
+    physics::Pose pose{};  // as last handed to the physics
+  };
   std::vector<ColliderInfo> colliderInfo_;  // by slot
   std::vector<kv::ObjectId> moved_;
   std::vector<kv::ObjectId> pending_;  // colliders added since the last step
