@@ -73,33 +73,48 @@ bool LightingUniforms::addLight(const PointLightDesc& light) {
 
 bool LitProgram::build(const GlFunctions& gl, const LogSink& log, const char* name, const char* vertexSource) {
   gl_ = &gl;
-  for (size_t i = 0; i < variants_.size(); ++i) {
-    Variant& v = variants_[i];
-    const bool sun = i >= static_cast<size_t>(kTierCount);
-    v.lights = kTiers[i % kTierCount];
-    const std::string defines = std::string(sun ? "#define SUN\n" : "") + "#define LIGHTS " + std::to_string(v.lights) + "\n";
-    if (!v.program.build(gl, log, name, vertexSource, shaders::kLitFragment, defines.c_str())) return false;
-    v.viewProjection = v.program.uniform("u_viewProjection");
-    v.cameraPosition = v.program.uniform("u_cameraPosition");
-    v.ambient = v.program.uniform("u_ambient");
-    v.sky = v.program.uniform("u_sky");
-    v.ground = v.program.uniform("u_ground");
-    v.sunDirection = v.program.uniform("u_sunDirection");
-    v.sunColour = v.program.uniform("u_sunColour");
-    v.fogColour = v.program.uniform("u_fogColour");
-    v.fog = v.program.uniform("u_fog");
-    v.lightPosition = v.program.uniform("u_lightPosition");
-    v.lightColour = v.program.uniform("u_lightColour");
-    v.vignette = v.program.uniform("u_vignette");
+  log_ = log;
+  name_ = name;
+  vertexSource_ = vertexSource;
+  // build() runs once per program, at start-up: every variant is still unbuilt
+  return buildVariant(0);
+}
+
+bool LitProgram::buildVariant(std::size_t i) const {
+  Variant& v = variants_[i];
+  if (v.built) return true;
+  if (v.failed) return false;
+  const GlFunctions& gl = *gl_;
+  const bool sun = i >= static_cast<size_t>(kTierCount);
+  v.lights = kTiers[i % kTierCount];
+  const std::string defines = std::string(sun ? "#define SUN\n" : "") + "#define LIGHTS " + std::to_string(v.lights) + "\n";
+  if (!v.program.build(gl, log_, name_, vertexSource_, shaders::kLitFragment, defines.c_str())) {
+    v.failed = true;
+    return false;
   }
+  v.viewProjection = v.program.uniform("u_viewProjection");
+  v.cameraPosition = v.program.uniform("u_cameraPosition");
+  v.ambient = v.program.uniform("u_ambient");
+  v.sky = v.program.uniform("u_sky");
+  v.ground = v.program.uniform("u_ground");
+  v.sunDirection = v.program.uniform("u_sunDirection");
+  v.sunColour = v.program.uniform("u_sunColour");
+  v.fogColour = v.program.uniform("u_fogColour");
+  v.fog = v.program.uniform("u_fog");
+  v.lightPosition = v.program.uniform("u_lightPosition");
+  v.lightColour = v.program.uniform("u_lightColour");
+  v.vignette = v.program.uniform("u_vignette");
+  v.built = true;
   return true;
 }
 
-void LitProgram::use(const LightingUniforms& u) const {
+bool LitProgram::use(const LightingUniforms& u) const {
   const GlFunctions& gl = *gl_;
   int tier = 0;
   while (kTiers[tier] < u.lightCount && tier + 1 < kTierCount) ++tier;
-  const Variant& v = variants_[static_cast<size_t>((u.sun ? kTierCount : 0) + tier)];
+  const std::size_t index = static_cast<size_t>((u.sun ? kTierCount : 0) + tier);
+  if (!buildVariant(index)) return false;
+  const Variant& v = variants_[index];
   gl.UseProgram(v.program.id());
   gl.UniformMatrix4fv(v.viewProjection, 1, GL_FALSE, u.viewProjection.m);
   gl.Uniform3f(v.cameraPosition, u.cameraPosition[0], u.cameraPosition[1], u.cameraPosition[2]);
@@ -115,6 +130,7 @@ void LitProgram::use(const LightingUniforms& u) const {
     gl.Uniform4fv(v.lightColour, v.lights, u.lightColour);
   }
   gl.Uniform3f(v.vignette, u.vignette[0], u.vignette[1], u.vignette[2]);
+  return true;
 }
 
 }  // namespace engine::render

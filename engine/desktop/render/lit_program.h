@@ -34,21 +34,30 @@ struct LightingUniforms {
 
 class LitProgram {
  public:
+  // Builds the plainest variant at once (a shader that does not build is found at start-up);
+  // the others are built the first time a frame needs them, which keeps the start short on a
+  // software renderer, where each costs tens of milliseconds.
   bool build(const GlFunctions& gl, const LogSink& log, const char* name, const char* vertexSource);
-  // Binds the variant the frame needs and loads the frame's lighting.
-  void use(const LightingUniforms& u) const;
+  // Binds the variant the frame needs and loads the frame's lighting; false (drawing nothing)
+  // when that variant cannot be built.
+  bool use(const LightingUniforms& u) const;
 
  private:
   static constexpr int kTiers[] = {0, 1, 2, 4, 8};
   static constexpr int kTierCount = 5;
   struct Variant {
     ShaderProgram program;
+    bool built = false, failed = false;
     int lights = 0;
     GLint viewProjection = -1, cameraPosition = -1, ambient = -1, sky = -1, ground = -1, sunDirection = -1,
           sunColour = -1, fogColour = -1, fog = -1, lightPosition = -1, lightColour = -1, vignette = -1;
   };
+  bool buildVariant(std::size_t index) const;
   const GlFunctions* gl_ = nullptr;
-  std::array<Variant, 2 * kTierCount> variants_;   // index: sun * kTierCount + tier
+  LogSink log_;
+  const char* name_ = "";
+  const char* vertexSource_ = "";
+  mutable std::array<Variant, 2 * kTierCount> variants_;   // index: sun * kTierCount + tier
 };
 
 }  // namespace engine::render

@@ -131,13 +131,11 @@ void MeshPass::drawBatches(Batches& batches) {
 }
 
 void MeshPass::drawOpaque(const LightingUniforms& lighting) {
-  program_.use(lighting);
-  drawBatches(opaque_);
+  if (program_.use(lighting)) drawBatches(opaque_);
 }
 
 void MeshPass::drawSeeThrough(const LightingUniforms& lighting) {
-  program_.use(lighting);
-  drawBatches(seeThrough_);
+  if (program_.use(lighting)) drawBatches(seeThrough_);
 }
 
 }  // namespace engine::render

@@ -221,7 +221,7 @@ void StaticGeometry::draw(const Frustum& frustum, const LightingUniforms& lighti
   }
   if (order_.empty()) return;
   std::sort(order_.begin(), order_.end());
-  program_.use(lighting);
+  if (!program_.use(lighting)) return;
   gl.BindVertexArray(vertexArray_);
   for (const auto& [distance, index] : order_) {
     const Chunk& c = chunks_[static_cast<size_t>(index)];
