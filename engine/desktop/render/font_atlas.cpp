@@ -6,6 +6,8 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <vector>
+#include <thread>
 
 namespace engine::render {
 
@@ -72,40 +74,63 @@ bool FontAtlas::bakeFace(FontFace& face, const std::string& path, int firstRow, 
   face.lineGap_ = static_cast<float>(gap) * scale / kBakedEm;
   face.bakedEm_ = kBakedEm;
   face.fieldRange_ = kPadding;
+  // The distance fields are the slow part: they are made on a few threads first, then packed
+  // into the atlas in code-point order, as one thread would.
+  struct Baked {
+    std::uint32_t cp = 0;
+    int index = 0, advance = 0;
+    unsigned char* sdf = nullptr;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+  };
+  std::vector<Baked> baked;
+  for (std::uint32_t cp = 32; cp < 256; ++cp)
+    if (cp < 127 || cp >= 160) baked.push_back({cp});
+  for (std::uint32_t cp : kExtraCodePoints) baked.push_back({cp});
+  auto makeFields = [&](std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) {
+      Baked& b = baked[i];
+      b.index = stbtt_FindGlyphIndex(info, static_cast<int>(b.cp));
+      if (b.index == 0 && b.cp != ' ') continue;
+      int bearing = 0;
+      stbtt_GetGlyphHMetrics(info, b.index, &b.advance, &bearing);
+      b.sdf = stbtt_GetGlyphSDF(info, scale, b.index, kPadding, kEdge, static_cast<float>(kEdge) / kPadding, &b.w, &b.h,
+                                &b.xoff, &b.yoff);
+    }
+  };
+  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+  const std::size_t per = (baked.size() + threads - 1) / threads;
+  std::vector<std::thread> workers;
+  for (std::size_t t = 1; t < threads; ++t)
+    workers.emplace_back(makeFields, std::min(baked.size(), t * per), std::min(baked.size(), (t + 1) * per));
+  makeFields(0, std::min(baked.size(), per));
+  for (std::thread& w : workers) w.join();
+
   int shelfX = 0, shelfY = firstRow, shelfHeight = 0;
   bool full = false;
-
-  auto bakeOne = [&](std::uint32_t cp, Glyph& g) {
-    const int index = stbtt_FindGlyphIndex(info, static_cast<int>(cp));
-    if (index == 0 && cp != ' ') return;
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(info, index, &advance, &bearing);
+  auto pack = [&](const Baked& b, Glyph& g) {
+    if (b.index == 0 && b.cp != ' ') return;
     g.present = true;
-    g.advance = static_cast<float>(advance) * scale / kBakedEm;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(info, scale, index, kPadding, kEdge, static_cast<float>(kEdge) / kPadding,
-                                           &w, &h, &xoff, &yoff);
-    if (sdf == nullptr) return;  // blank glyphs (space) have only an advance
+    g.advance = static_cast<float>(b.advance) * scale / kBakedEm;
+    if (b.sdf == nullptr) return;  // blank glyphs (space) have only an advance
+    const int w = b.w, h = b.h;
     if (shelfX + w + 1 > kWidth) {
       shelfX = 0;
       shelfY += shelfHeight + 1;
       shelfHeight = 0;
     }
     if (shelfY + h > endRow) {
-      stbtt_FreeSDF(sdf, nullptr);
       g.present = false;
       full = true;
       return;
     }
     for (int y = 0; y < h; ++y) {
-      std::copy_n(sdf + static_cast<ptrdiff_t>(y) * w, w,
+      std::copy_n(b.sdf + static_cast<ptrdiff_t>(y) * w, w,
                   pixels_.begin() + static_cast<ptrdiff_t>(shelfY + y) * kWidth + shelfX);
     }
-    stbtt_FreeSDF(sdf, nullptr);
-    g.x0 = static_cast<float>(xoff) / kBakedEm;
-    g.x1 = static_cast<float>(xoff + w) / kBakedEm;
-    g.y0 = -static_cast<float>(yoff + h) / kBakedEm;
-    g.y1 = -static_cast<float>(yoff) / kBakedEm;
+    g.x0 = static_cast<float>(b.xoff) / kBakedEm;
+    g.x1 = static_cast<float>(b.xoff + w) / kBakedEm;
+    g.y0 = -static_cast<float>(b.yoff + h) / kBakedEm;
+    g.y1 = -static_cast<float>(b.yoff) / kBakedEm;
     g.u0 = static_cast<float>(shelfX) / kWidth;
     g.u1 = static_cast<float>(shelfX + w) / kWidth;
     g.v0 = static_cast<float>(shelfY + h) / kHeight;   // bottom edge of the glyph
@@ -113,14 +138,15 @@ bool FontAtlas::bakeFace(FontFace& face, const std::string& path, int firstRow, 
     shelfX += w + 1;
     shelfHeight = std::max(shelfHeight, h);
   };
-  for (std::uint32_t cp = 32; cp < 256; ++cp) {
-    if (cp >= 127 && cp < 160) continue;
-    bakeOne(cp, face.latin_[cp]);
-  }
-  for (std::uint32_t cp : kExtraCodePoints) {
-    Glyph g;
-    bakeOne(cp, g);
-    if (g.present) face.extra_.emplace_back(cp, g);
+  for (const Baked& b : baked) {
+    if (b.cp < 256) {
+      pack(b, face.latin_[b.cp]);
+    } else {
+      Glyph g;
+      pack(b, g);
+      if (g.present) face.extra_.emplace_back(b.cp, g);
+    }
+    if (b.sdf) stbtt_FreeSDF(b.sdf, nullptr);
   }
   if (full) *failure = "render: the font atlas is full; some letters of " + path + " are missing";
   return true;

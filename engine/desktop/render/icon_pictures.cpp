@@ -1,5 +1,7 @@
 #include "engine/desktop/render/icon_pictures.h"
 
+#include <vector>
+#include <thread>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -309,22 +311,32 @@ PictureAtlas paintPictures(int cell) {
   atlas.height = rows * cell;
   atlas.rgba.assign(static_cast<size_t>(atlas.width) * static_cast<size_t>(atlas.height) * 4, 0);
   const int inner = cell - 4;   // a clear border keeps neighbours from bleeding in when filtered
-  for (int i = 0; i < kCount; ++i) {
-    IconCanvas canvas(inner);
-    kPainters[i].paint(canvas);
-    const int cx = (i % kColumns) * cell + 2, cy = (i / kColumns) * cell + 2;
-    // The canvas is top row first; GL rows go bottom up, so the picture is copied flipped.
+  atlas.slots.resize(static_cast<size_t>(kCount));
+  // Each picture has its own tile: a few threads paint them side by side.
+  auto paintRange = [&](int first, int end) {
     std::vector<std::uint8_t> tile(static_cast<size_t>(inner) * static_cast<size_t>(inner) * 4);
-    canvas.copyTo(tile.data(), inner * 4);
-    for (int y = 0; y < inner; ++y) {
-      const std::uint8_t* src = tile.data() + static_cast<ptrdiff_t>(inner - 1 - y) * inner * 4;
-      std::uint8_t* dst = atlas.rgba.data() + (static_cast<ptrdiff_t>(cy + y) * atlas.width + cx) * 4;
-      std::copy_n(src, inner * 4, dst);
+    for (int i = first; i < end; ++i) {
+      IconCanvas canvas(inner);
+      kPainters[i].paint(canvas);
+      const int cx = (i % kColumns) * cell + 2, cy = (i / kColumns) * cell + 2;
+      // The canvas is top row first; GL rows go bottom up, so the picture is copied flipped.
+      canvas.copyTo(tile.data(), inner * 4);
+      for (int y = 0; y < inner; ++y) {
+        const std::uint8_t* src = tile.data() + static_cast<ptrdiff_t>(inner - 1 - y) * inner * 4;
+        std::uint8_t* dst = atlas.rgba.data() + (static_cast<ptrdiff_t>(cy + y) * atlas.width + cx) * 4;
+        std::copy_n(src, inner * 4, dst);
+      }
+      const auto w = static_cast<float>(atlas.width), h = static_cast<float>(atlas.height);
+      atlas.slots[static_cast<size_t>(i)] = {kPainters[i].name, static_cast<float>(cx) / w, static_cast<float>(cy) / h,
+                                             static_cast<float>(cx + inner) / w, static_cast<float>(cy + inner) / h};
     }
-    const auto w = static_cast<float>(atlas.width), h = static_cast<float>(atlas.height);
-    atlas.slots.push_back({kPainters[i].name, static_cast<float>(cx) / w, static_cast<float>(cy) / h,
-                           static_cast<float>(cx + inner) / w, static_cast<float>(cy + inner) / h});
-  }
+  };
+  const int threads = static_cast<int>(std::clamp<unsigned>(std::thread::hardware_concurrency() / 2, 1, 4));
+  const int per = (kCount + threads - 1) / threads;
+  std::vector<std::thread> workers;
+  for (int t = 1; t < threads; ++t) workers.emplace_back(paintRange, std::min(kCount, t * per), std::min(kCount, (t + 1) * per));
+  paintRange(0, std::min(kCount, per));
+  for (std::thread& w : workers) w.join();
   return atlas;
 }
 
