@@ -34,10 +34,7 @@ kv::Behaviour* behaviourOn(kv::Object object, std::string_view className, std::s
     miss(who, "no object to find " + std::string(className) + " on");
     return nullptr;
   }
-  for (int i = 0, n = object.behaviourCount(); i < n; ++i) {
-    kv::Behaviour* b = object.behaviourAt(i);
-    if (b && b->className() == className) return b;
-  }
+  if (kv::Behaviour* b = object.behaviourNamed(className)) return b;
   miss(who, "no " + std::string(className) + " on object " + object.name());
   return nullptr;
 }

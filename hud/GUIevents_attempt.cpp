@@ -12,7 +12,6 @@
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
-#include "play/BehaviourLookup.h"
 #include "play/CountLabel.h"
 #include "player/collisiondetection.h"
 
@@ -38,7 +37,7 @@ void playMusic(const GameManager& gm, std::size_t band) {
 }
 
 void setMovement(kv::Object player, bool enabled) {
-  if (kv::Behaviour* movement = play::behaviourNamed(player, "MovementPlayer")) movement->setEnabled(enabled);
+  if (kv::Behaviour* movement = player.behaviourNamed("MovementPlayer")) movement->setEnabled(enabled);
 }
 
 bool isCoin(kv::Object o) { return o.compareTag("coin") || o.compareTag("CoinFirsts") || o.compareTag("CoinTuto"); }

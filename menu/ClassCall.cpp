@@ -14,11 +14,7 @@ void callOn(kv::Object target, std::string_view className, std::string_view oper
     kv::log(what + ": no object to call it on");
     return;
   }
-  kv::Behaviour* found = nullptr;
-  for (int i = 0, n = target.behaviourCount(); i < n && !found; ++i) {
-    kv::Behaviour* b = target.behaviourAt(i);
-    if (b && b->className() == className) found = b;
-  }
+  kv::Behaviour* found = target.behaviourNamed(className);
   const kv::ClassInfo* info = kv::findClass(className);
   const kv::OperationInfo* op = info ? info->operation(operation) : nullptr;
   if (!found || !op) {

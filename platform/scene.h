@@ -89,6 +89,9 @@ class Object {
   template <class T> T* behaviourBelow() const;         // self, then descendants
   int behaviourCount() const;
   Behaviour* behaviourAt(int index) const;            // null when out of range
+  // The first behaviour of a registered class name on this object itself (for classes whose
+  // headers a folder does not include), or null.
+  Behaviour* behaviourNamed(std::string_view className) const;
   template <class T> T& addBehaviour() const;           // scene building: attach a new T
 
  private:

@@ -8,7 +8,6 @@
 #include "platform/app.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
-#include "play/BehaviourLookup.h"
 #include "play/CountLabel.h"
 #include "play/SoundFXpooler.h"
 
@@ -192,7 +191,7 @@ void GameManager::removeCollected() {
 }
 
 void GameManager::prepareHud(std::int32_t levelNumber) {
-  kv::Behaviour* script = play::behaviourNamed(player, "tutorial");
+  kv::Behaviour* script = player.behaviourNamed("tutorial");
   if (levelNumber != 0) {
     tutoaudio.setActive(false);
     cameraMain.setActive(false);

@@ -11,7 +11,6 @@
 #include "platform/time.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
-#include "play/BehaviourLookup.h"
 #include "play/CountLabel.h"
 #include "play/GameManager.h"
 
@@ -269,5 +268,5 @@ kv::Object collisiondetection::leaveEffect(int index, kv::Vec3 at) {
 }
 
 void collisiondetection::setMovement(bool enabled) {
-  if (kv::Behaviour* movement = play::behaviourNamed(object(), "MovementPlayer")) movement->setEnabled(enabled);
+  if (kv::Behaviour* movement = object().behaviourNamed("MovementPlayer")) movement->setEnabled(enabled);
 }

@@ -9,25 +9,12 @@
 #include <new>
 #include <vector>
 
+#include "bench/common/allocation_count.h"
 #include "../../tests/core/fixture.h"
 #include "platform/behaviour.h"
 #include "platform/time.h"
 #include "platform/tween.h"
 
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -81,14 +68,14 @@ Figures measure(int frames) {
 
   std::vector<double> times;
   times.reserve(static_cast<std::size_t>(frames));
-  const long long before = gAllocations.load();
+  const long long before = allocationCount();
   for (int i = 0; i < frames; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     f.engine.frame(1.0f / 60);
     const auto t1 = std::chrono::steady_clock::now();
     times.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
   }
-  const long long allocs = gAllocations.load() - before;
+  const long long allocs = allocationCount() - before;
   std::sort(times.begin(), times.end());
   const double median = times[times.size() / 2], p99 = times[times.size() * 99 / 100];
   return {median, p99, static_cast<double>(allocs) / frames};

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/allocation_count.h"
 #include "app/session/game_session.h"
 #include "content/level_format/level_files.h"
 #include "content/scene/scene0.h"
@@ -30,20 +31,6 @@
 #include "platform/registry.h"
 #include "play/GameManager.h"
 
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -162,9 +149,9 @@ FrameTimes timeFrames(const std::string& folder, int level, int frames) {
     return spread(times);
   };
   for (int i = 0; i < 120; ++i) game.frame(kDt);
-  long long before = gAllocations.load();
+  long long before = allocationCount();
   out.menu = timeSome(frames, false);
-  out.allocationsPerMenuFrame = static_cast<double>(gAllocations.load() - before) / frames;
+  out.allocationsPerMenuFrame = static_cast<double>(allocationCount() - before) / frames;
 
   UIManager* menu = UIManager::instance.get();
   const kv::ClassInfo* menuClass = kv::findClass("UIManager");
@@ -184,9 +171,9 @@ FrameTimes timeFrames(const std::string& folder, int level, int frames) {
   timeSome(120, true);
   walker = record->player;
   last = walker.position();
-  before = gAllocations.load();
+  before = allocationCount();
   out.play = timeSome(frames, true);
-  out.allocationsPerPlayFrame = static_cast<double>(gAllocations.load() - before) / frames;
+  out.allocationsPerPlayFrame = static_cast<double>(allocationCount() - before) / frames;
   return out;
 }
 

@@ -166,9 +166,7 @@ void invoke(const Binding& b, const FieldValue& eventValue) {
     kv::log("binding " + b.className + "." + b.operation + ": its target object is gone");
     return;
   }
-  Behaviour* target = nullptr;
-  for (int i = 0, n = b.target.behaviourCount(); i < n; ++i)
-    if (b.target.behaviourAt(i)->className() == b.className) { target = b.target.behaviourAt(i); break; }
+  Behaviour* target = b.target.behaviourNamed(b.className);
   if (!target) {
     kv::log("binding " + b.className + "." + b.operation + ": no " + b.className + " on " + b.target.name());
     return;

@@ -74,6 +74,13 @@ Behaviour* Object::behaviourAt(int index) const {
   if (!r || index < 0 || index >= static_cast<int>(r->behaviours.size())) return nullptr;
   return r->behaviours[static_cast<std::size_t>(index)].behaviour.get();
 }
+Behaviour* Object::behaviourNamed(std::string_view className) const {
+  auto* r = rec(id_);
+  if (!r) return nullptr;
+  for (const auto& slot : r->behaviours)
+    if (slot.behaviour->className() == className) return slot.behaviour.get();
+  return nullptr;
+}
 Behaviour* Object::attach(Behaviour* created) const {
   std::unique_ptr<Behaviour> owned(created);
   if (!rec(id_)) return nullptr;  // `owned` frees it
