@@ -3,7 +3,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,39 +16,30 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "play/GameManager.h"
+#include "temp_folder.h"
 
 namespace playtest {
 
 inline constexpr float kDt = 1.0f / 60.0f;
 
-// A folder of level files written for one test suite, removed with it.
+// A folder of level files written for one test suite, removed with it. Each test process
+// gets its own, so suites run side by side never read each other's half-written files.
 class LevelFolder {
  public:
-  explicit LevelFolder(const std::string& tag) {
-    path_ = std::filesystem::temp_directory_path() /
-            ("karvelo-play-" + tag + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(path_);
-  }
-  ~LevelFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  LevelFolder(const LevelFolder&) = delete;
-  LevelFolder& operator=(const LevelFolder&) = delete;
+  explicit LevelFolder(const std::string& tag) : folder_("karvelo-play-" + tag) {}
 
   // A level file: the header for `number` and the grid rows given.
   void write(int number, const std::vector<std::string>& grid, float cell = 3) const {
     char file[32];
     std::snprintf(file, sizeof file, "level_%02d.txt", number);
-    std::ofstream out(path_ / file);
+    std::ofstream out(folder_.path() / file);
     out << "name: Test " << number << "\nnumber: " << number << "\ncell: " << cell << "\ngrid:\n";
     for (const std::string& row : grid) out << row << "\n";
   }
-  std::string path() const { return path_.string(); }
+  std::string path() const { return folder_.path().string(); }
 
  private:
-  std::filesystem::path path_;
+  testsupport::TempFolder folder_;
 };
 
 class PlaySession : public ::testing::Test {

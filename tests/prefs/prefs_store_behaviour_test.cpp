@@ -30,7 +30,7 @@ struct MemoryStore {
 };
 
 struct SqliteStore {
-  prefs_test::TempFolder folder;
+  testsupport::TempFolder folder;
   prefs_test::LogLines log;
   std::unique_ptr<engine::SqlitePrefsStore> store = open();
 

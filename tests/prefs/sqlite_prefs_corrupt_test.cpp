@@ -17,7 +17,7 @@ namespace {
 using prefs_test::LogLines;
 using prefs_test::RawDb;
 using prefs_test::readFile;
-using prefs_test::TempFolder;
+using testsupport::TempFolder;
 using prefs_test::writeFile;
 
 std::vector<std::filesystem::path> asideFiles(const std::filesystem::path& folder) {

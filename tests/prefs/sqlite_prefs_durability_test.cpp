@@ -52,7 +52,7 @@ bool readAck(int fd, std::int32_t& value, int timeoutMs) {
 }
 
 TEST(SqlitePrefsDurability, TheLastAcknowledgedStoreSurvivesSigkill) {
-  prefs_test::TempFolder tmp;
+  testsupport::TempFolder tmp;
   const auto file = tmp / "prefs.sqlite";
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));

@@ -11,7 +11,7 @@ namespace {
 
 using prefs_test::LogLines;
 using prefs_test::RawDb;
-using prefs_test::TempFolder;
+using testsupport::TempFolder;
 
 TEST(SqlitePrefsFailure, AWriteTheFileRefusesIsLoggedAndKeptForTheRun) {
   TempFolder tmp;

@@ -10,7 +10,7 @@ namespace {
 
 using prefs_test::LogLines;
 using prefs_test::RawDb;
-using prefs_test::TempFolder;
+using testsupport::TempFolder;
 
 TEST(SqlitePrefsFile, CreatesItsFolderAndKeepsProgressAcrossRuns) {
   TempFolder tmp;

@@ -10,7 +10,7 @@
 
 namespace {
 
-using prefs_test::TempFolder;
+using testsupport::TempFolder;
 
 TEST(SqlitePrefsGroup, WritesOfAGroupAppearTogetherAtItsOutermostEnd) {
   TempFolder dir;

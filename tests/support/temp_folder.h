@@ -1,18 +1,21 @@
 // A fresh folder under the system temp folder, removed with everything in it at the end.
+// Made by mkdtemp, so test processes running side by side never share one.
 #pragma once
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-namespace prefs_test {
+namespace testsupport {
 
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "karvelo-prefs-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
+  explicit TempFolder(const std::string& prefix = "karvelo-test") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::filesystem::filesystem_error("mkdtemp", pattern, std::error_code(errno, std::generic_category()));
+    path_ = pattern;
   }
   ~TempFolder() {
     std::error_code ec;
@@ -28,4 +31,4 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-}  // namespace prefs_test
+}  // namespace testsupport
