@@ -28,9 +28,7 @@ kv::Behaviour* live(const char* cls) {
   for (const kv::StaticInfo& st : info->statics) {
     if (st.name != "instance") continue;
     const kv::FieldValue v = st.get();
-    if (auto* o = std::get_if<kv::Object>(&v))
-      for (int i = 0; i < o->behaviourCount(); ++i)
-        if (o->behaviourAt(i)->className() == cls) return o->behaviourAt(i);
+    if (auto* o = std::get_if<kv::Object>(&v)) return o->behaviourNamed(cls);
   }
   return nullptr;
 }
@@ -51,10 +49,13 @@ int runBench(DesktopOptions options, double seconds) {
   const auto coldStart = Clock::now();
   Desktop game(options);
   if (!game.ok()) return 1;
+  const auto opened = Clock::now();
   game.session().start(1.0f / 60);
+  const auto started = Clock::now();
   game.draw(1.0f / 60);
   game.window().gl().Finish();
   const double coldMs = ms(Clock::now() - coldStart);
+  const double sceneMs = ms(started - opened), drawMs = ms(Clock::now() - started);
 
   // the largest level: the last container with the most direct children
   int largest = 0;
@@ -103,6 +104,9 @@ int runBench(DesktopOptions options, double seconds) {
   std::printf("  floor (clear + present)         median %6.2f ms  p99 %6.2f ms   ratio %.1fx\n", e.median, e.p99,
               e.median > 0 ? f.median / e.median : 0.0);
   std::printf("  cold start to the first menu frame %.0f ms   target <= 500 ms\n", coldMs);
+  const StartupTimes& st = game.startupTimes();
+  std::printf("    window %.0f, renderer %.0f, audio %.0f, session %.0f, scene 0 and its frame %.0f, first draw %.0f ms\n",
+              st.window, st.renderer, st.audio, st.session, sceneMs, drawMs);
   return 0;
 }
 

@@ -15,7 +15,19 @@ namespace {
 void logLine(std::string_view line) { std::cerr << line << '\n'; }
 }  // namespace
 
+namespace {
+using Clock = std::chrono::steady_clock;
+// milliseconds since `since`, which moves on to now
+double lap(Clock::time_point& since) {
+  const Clock::time_point now = Clock::now();
+  const double ms = std::chrono::duration<double, std::milli>(now - since).count();
+  since = now;
+  return ms;
+}
+}  // namespace
+
 Desktop::Desktop(const DesktopOptions& options) : options_(options) {
+  Clock::time_point t = Clock::now();
   engine::render::WindowOptions w;
   w.width = options.width;
   w.height = options.height;
@@ -24,10 +36,13 @@ Desktop::Desktop(const DesktopOptions& options) : options_(options) {
   w.vsync = options.vsync;
   w.log = [](const std::string& l) { logLine(l); };
   window_ = engine::render::Window::open(w);
+  startup_.window = lap(t);
   if (!window_) return;
   renderer_ = engine::render::Renderer::create(*window_);
+  startup_.renderer = lap(t);
   if (!renderer_) return;
   audio_ = options.silent ? engine::audio::AudioOutput::silent() : engine::audio::AudioOutput::open([](std::string_view l) { logLine(l); });
+  startup_.audio = lap(t);
 
   session::Options so;
   if (options.dataDir) so.dataDir = *options.dataDir;
@@ -41,6 +56,7 @@ Desktop::Desktop(const DesktopOptions& options) : options_(options) {
   // a real test ad stays on screen until the player closes it
   session_->ads().settings().waitForUser = true;
   session_->ads().settings().playSeconds = 5;
+  startup_.session = lap(t);
 }
 
 Desktop::~Desktop() {

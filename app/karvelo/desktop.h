@@ -26,6 +26,11 @@ struct DesktopOptions {
   bool scripted = false;    // a scenario drives it: the scripted clock, connection and system, an in-memory store
 };
 
+// How long each step of opening the game took, in milliseconds (the benchmark prints them).
+struct StartupTimes {
+  double window = 0, renderer = 0, audio = 0, session = 0;
+};
+
 class Desktop {
  public:
   explicit Desktop(const DesktopOptions& options);
@@ -35,6 +40,7 @@ class Desktop {
   session::GameSession& session() { return *session_; }
   engine::render::Window& window() { return *window_; }
   engine::render::Renderer& renderer() { return *renderer_; }
+  const StartupTimes& startupTimes() const { return startup_; }
 
   // One frame of the window: events, input, the game's frame, drawing, presenting.
   // False once the game has quit (window closed, back key).
@@ -49,6 +55,7 @@ class Desktop {
   void engineCreated(engine::Engine& e);
 
   DesktopOptions options_;
+  StartupTimes startup_;
   std::unique_ptr<engine::render::Window> window_;
   std::unique_ptr<engine::render::Renderer> renderer_;
   std::unique_ptr<engine::audio::AudioOutput> audio_;

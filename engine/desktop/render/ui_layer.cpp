@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <future>
+#include <vector>
+
+#include "engine/desktop/render/texture_mips.h"
 
 namespace engine::render {
 
@@ -90,13 +94,17 @@ kv::Colour greyed(kv::Colour c) {
   return {g, g, g * 1.05f, c.a * 0.7f};
 }
 
-GLuint makeTexture(const GlFunctions& gl, GLint internal, GLenum format, int w, int h, const void* pixels) {
+GLuint makeTexture(const GlFunctions& gl, GLint internal, GLenum format, int w, int h, const std::uint8_t* pixels,
+                   int channels) {
   GLuint t = 0;
   gl.GenTextures(1, &t);
   gl.BindTexture(GL_TEXTURE_2D, t);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl.TexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
-  gl.GenerateMipmap(GL_TEXTURE_2D);
+  const std::vector<MipLevel> mips = mipChain(pixels, w, h, channels);
+  for (std::size_t i = 0; i < mips.size(); ++i)
+    gl.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), internal, mips[i].width, mips[i].height, 0, format,
+                  GL_UNSIGNED_BYTE, mips[i].pixels.data());
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -135,8 +143,8 @@ bool UiLayer::build(const GlFunctions& gl, const LogSink& log, const std::string
   auto pictures = std::async(std::launch::async, [] { return paintPictures(); });
   fonts_.bake(regularFont, boldFont, log);   // without fonts the rest of the UI still draws
   pictures_ = pictures.get();
-  fontTexture_ = makeTexture(gl, GL_R8, GL_RED, FontAtlas::kWidth, FontAtlas::kHeight, fonts_.pixels().data());
-  pictureTexture_ = makeTexture(gl, GL_RGBA8, GL_RGBA, pictures_.width, pictures_.height, pictures_.rgba.data());
+  fontTexture_ = makeTexture(gl, GL_R8, GL_RED, FontAtlas::kWidth, FontAtlas::kHeight, fonts_.pixels().data(), 1);
+  pictureTexture_ = makeTexture(gl, GL_RGBA8, GL_RGBA, pictures_.width, pictures_.height, pictures_.rgba.data(), 4);
 
   gl.GenVertexArrays(1, &vertexArray_);
   gl.BindVertexArray(vertexArray_);
