@@ -147,6 +147,7 @@ void SceneRenderer::drawWidget(kv::ObjectId id, ObjectRecord& r, const ScreenRec
     ui.panel(rect, style);
   }
   if (auto* b = comp<ButtonComponent>(r, kv::ComponentKind::Button)) {
+    iconSide_ = {};
     const bool usable = b->interactable && b->enabled;
     render::ButtonLook look = !usable ? render::ButtonLook::Disabled : b->pressedFrames > 0 ? render::ButtonLook::Pressed : render::ButtonLook::Normal;
     if (b->pressedFrames > 0) --b->pressedFrames;
@@ -164,8 +165,10 @@ void SceneRenderer::drawWidget(kv::ObjectId id, ObjectRecord& r, const ScreenRec
       const float side = std::min(s.w, s.h) - 2 * pad;
       kv::Colour tint = image->colour;
       if (!usable) tint = {tint.r * 0.45f, tint.g * 0.45f, tint.b * 0.45f, tint.a};
-      const float x = labelled && s.w > 2 * s.h ? s.x + pad : s.x + (s.w - side) / 2;
-      if (!labelled || s.w > 2 * s.h) ui.image({x, s.y + (s.h - side) / 2, side, side}, image->picture, withAlpha(tint, alpha));
+      const bool onTheLeft = labelled && s.w > 2 * s.h;
+      const float x = onTheLeft ? s.x + pad : s.x + (s.w - side) / 2;
+      if (!labelled || onTheLeft) ui.image({x, s.y + (s.h - side) / 2, side, side}, image->picture, withAlpha(tint, alpha));
+      if (onTheLeft) iconSide_ = {id, x + side + pad * 0.5f, s.x + s.w - pad * 0.5f};
     }
   } else if (image && image->enabled) {
     if (!image->picture.empty()) {
@@ -201,7 +204,14 @@ void SceneRenderer::drawWidget(kv::ObjectId id, ObjectRecord& r, const ScreenRec
     style.colour = withAlpha(t->colour, alpha);
     style.shadow = {0, 0, 0, 0.55f * alpha};
     style.shrinkToFit = true;
-    ui.text(rect, t->text, style);
+    render::UiRect area = rect;
+    if (r.parent == iconSide_.button && area.x < iconSide_.clearFrom) {
+      // the words of a button with its picture on the left, centred in the room beside it
+      const float right = std::min(area.x + area.width, iconSide_.clearTo);
+      area.x = iconSide_.clearFrom;
+      area.width = std::max(0.0f, right - area.x);
+    }
+    ui.text(area, t->text, style);
   }
 }
 

@@ -56,6 +56,11 @@ class SceneRenderer : public ComponentObserver {
   std::vector<TouchTarget> targets_;
   std::unordered_map<std::uint64_t, int> plays_;  // particle plays seen, by object
   float canvasWidth_ = 1920;
+  // A wide button that drew its picture on its left: its label's words start right of it.
+  struct IconSide {
+    kv::ObjectId button{};
+    float clearFrom = 0, clearTo = 0;  // canvas x the words may use
+  } iconSide_;
   float time_ = 0;
   bool levelLit_ = false;
   bool staticDirty_ = true;
