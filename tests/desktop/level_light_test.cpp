@@ -49,6 +49,9 @@ TEST_F(LevelLight, TheLightBrightensTheMazeUntilItRunsOut) {
   const float dark = picture().meanLuminance(maze);
 
   call("GUIevents", "OnActivatingLight");
+  frames(1);  // the very frame drawn after the light goes on is lit, still from the play camera
+  const float first = picture().meanLuminance(maze);
+  EXPECT_GT(first, 2 * dark) << "dark " << dark << ", the first frame of the light " << first;
   settleCamera();  // the blend to the level's overview camera
   ASSERT_TRUE(at("@GUIevents.light").activeInHierarchy());
   const float lit = picture().meanLuminance(maze);

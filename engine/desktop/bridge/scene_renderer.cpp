@@ -109,14 +109,8 @@ void SceneRenderer::walk3D(kv::ObjectId id, const Pose& parent) {
     scale = {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
     if (scale.x > 1e-4f && scale.y > 1e-4f && scale.z > 1e-4f) renderer_.submit(m->mesh, me.position, me.rotation, scale, m->material);
   }
-  if (auto* l = comp<PointLightComponent>(*r, kv::ComponentKind::PointLight); l && l->enabled) {
-    if (l->range <= 0) {
-      levelLit_ = true;
-      setup_.levelLight.enabled = true;
-      setup_.levelLight.intensity = std::max(setup_.levelLight.intensity, l->intensity);
-    } else {
-      renderer_.addLight({me.position, l->colour, l->intensity, l->range});
-    }
+  if (auto* l = comp<PointLightComponent>(*r, kv::ComponentKind::PointLight); l && l->enabled && l->range > 0) {
+    renderer_.addLight({me.position, l->colour, l->intensity, l->range});
   }
   if (auto* p = comp<ParticlesComponent>(*r, kv::ComponentKind::Particles)) {
     int& seen = plays_[key(id)];
@@ -284,17 +278,23 @@ void SceneRenderer::draw(float dt) {
     auto* v = w.component<PostVolumeComponent>(id, kv::ComponentKind::PostVolume);
     if (v && v->hasMotionBlur && v->motionBlurOn) setup_.motionBlur = std::clamp(v->motionBlurIntensity, 0.0f, 0.9f);
   }
-  // the lights are found while walking; the frame's set-up is handed over first, so the
-  // level light is taken from the previous frame's walk
-  setup_.levelLight.enabled = levelLit_;
-  if (levelLit_) {
+  // the level light (a point light without a range) sets up the whole frame, so it is
+  // looked for before the walk; the walk hands over the ordinary point lights
+  for (kv::ObjectId id : w.objectsWith(kv::ComponentKind::PointLight)) {
+    ObjectRecord* r = w.get(id);
+    if (!r || !r->activeInHierarchy) continue;
+    auto* l = w.component<PointLightComponent>(id, kv::ComponentKind::PointLight);
+    if (!l || !l->enabled || l->range > 0) continue;
+    setup_.levelLight.enabled = true;
+    setup_.levelLight.intensity = std::max(setup_.levelLight.intensity, l->intensity);
+  }
+  if (setup_.levelLight.enabled) {
     setup_.fog.start = 30;
     setup_.fog.end = 120;
     setup_.ambient = {0.12f, 0.12f, 0.15f, 1};
   }
   if (staticDirty_) rebuildStatic();
   renderer_.beginFrame(setup_);
-  levelLit_ = false;
   for (kv::ObjectId id : w.roots()) walk3D(id, {});
   renderer_.particles().update(dt);
   canvasWidth_ = renderer_.ui().referenceWidth();

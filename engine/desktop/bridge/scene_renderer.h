@@ -62,7 +62,6 @@ class SceneRenderer : public ComponentObserver {
     float clearFrom = 0, clearTo = 0;  // canvas x the words may use
   } iconSide_;
   float time_ = 0;
-  bool levelLit_ = false;
   bool staticDirty_ = true;
 };
 
