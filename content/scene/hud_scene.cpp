@@ -147,7 +147,7 @@ void buildHud(Scene0& s) {
   HudParts p;
 
   // 0: eagle vision, shown from level 30 on
-  powerUpButton("EagleVision", s.ui, 1, 0.5f, -110, 330, 150, "eye", hud(s, "ShowTraps"));
+  powerUpButton("EagleVision", s.ui, 1, 0.5f, -110, 320, 130, "eye", hud(s, "ShowTraps"));
   // 1: pause (it also opens the settings card, child 8)
   const kv::Object pause = button("Pause", s.ui, 0, 1, 90, -90, 120, 120, "pause", hud(s, "PauseGame"));
   // 2: the tutorial's lines, with their fade-out
@@ -173,13 +173,13 @@ void buildHud(Scene0& s) {
   // 6: the victory panel
   buildVictory(s, p);
   // 7: slow-down, anti-wall and anti-obstacle, in view for the first 23 s of a level
-  const kv::Object group = element("PowerUps", s.ui, 1, 0.5f, -110, 60, 160, 500);
+  const kv::Object group = element("PowerUps", s.ui, 1, 0.5f, -110, 20, 160, 460);
   const kv::Animator slide = group.add<kv::Animator>();
   slide.setClipSet(kv::ClipSet::Slide);
   group.addBehaviour<moveDown>().animator = slide;
-  powerUpButton("SlowDown", group, 0.5f, 0.5f, 0, 165, 140, "snail", hud(s, "SlowDown"));
-  powerUpButton("AntiWall", group, 0.5f, 0.5f, 0, 0, 140, "wall", hud(s, "AntiWall"));
-  powerUpButton("AntiObstacle", group, 0.5f, 0.5f, 0, -165, 140, "shield", hud(s, "NoObstacles"));
+  powerUpButton("SlowDown", group, 0.5f, 0.5f, 0, 150, 130, "snail", hud(s, "SlowDown"));
+  powerUpButton("AntiWall", group, 0.5f, 0.5f, 0, 0, 130, "wall", hud(s, "AntiWall"));
+  powerUpButton("AntiObstacle", group, 0.5f, 0.5f, 0, -150, 130, "shield", hud(s, "NoObstacles"));
   // 8: resume and the volumes
   const kv::Object settings = element("Settings", s.ui, 0, 1, 290, -300, 460, 300);
   settings.get<kv::UiRect>().setBackground(kStrip);
@@ -209,10 +209,10 @@ void buildHud(Scene0& s) {
   tab.get<kv::Button>().bind(kv::Binding{tab, "MoveUI", "AnimateInverse"});
   tab.addBehaviour<MoveUI>().Duration = 0.4f;  // stays where it is and goes when the card is in
   // 11: the countdown rings over the three buttons of 7
-  const kv::Object rings = element("Countdowns", s.ui, 1, 0.5f, -110, 60, 160, 500);
-  const float ringY[3] = {165, 0, -165};
+  const kv::Object rings = element("Countdowns", s.ui, 1, 0.5f, -110, 20, 160, 460);
+  const float ringY[3] = {150, 0, -150};
   for (int i = 0; i < 3; ++i) {
-    const kv::Object ring = picture(element("Countdown " + std::to_string(i), rings, 0.5f, 0.5f, 0, ringY[i], 160, 160), "circle");
+    const kv::Object ring = picture(element("Countdown " + std::to_string(i), rings, 0.5f, 0.5f, 0, ringY[i], 150, 150), "circle");
     ring.get<kv::Image>().setColour({0.4f, 0.85f, 1.0f, 0.7f});
     ring.setActive(false);
   }
