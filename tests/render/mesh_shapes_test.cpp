@@ -6,6 +6,7 @@
 #include <map>
 #include <ostream>
 #include <tuple>
+#include <vector>
 
 #include "engine/desktop/render/mesh_shapes.h"
 
@@ -39,6 +40,14 @@ const Extent kShapes[] = {
 void PrintTo(const Extent& e, std::ostream* out) { *out << e.name; }
 
 class MeshShapes : public ::testing::TestWithParam<Extent> {};
+class ClosedMeshShapes : public MeshShapes {};
+
+std::vector<Extent> closedShapes() {
+  std::vector<Extent> closed;
+  for (const Extent& e : kShapes)
+    if (e.closed) closed.push_back(e);  // the plane and the spikes stand open by design
+  return closed;
+}
 
 TEST_P(MeshShapes, FitsItsDocumentedSizeAndCullingSphere) {
   const Extent& e = GetParam();
@@ -70,9 +79,8 @@ TEST_P(MeshShapes, IndicesAreInRangeAndNormalsUnit) {
 // Every edge, matched by position (flat faces have their own vertices), is shared by
 // exactly two triangles running it in opposite directions: the surface is watertight
 // and consistently wound, so back-face culling never opens a hole.
-TEST_P(MeshShapes, ClosedSurfacesAreWatertightAndConsistentlyWound) {
+TEST_P(ClosedMeshShapes, SurfaceIsWatertightAndConsistentlyWound) {
   const Extent& e = GetParam();
-  if (!e.closed) GTEST_SKIP() << e.name << " is open by design";
   const MeshData d = buildMesh(e.mesh);
   auto key = [](kv::Vec3 p) {
     return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
@@ -114,6 +122,8 @@ TEST_P(MeshShapes, TrianglesFaceOutward) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllMeshes, MeshShapes, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ClosedMeshes, ClosedMeshShapes, ::testing::ValuesIn(closedShapes()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The far details stand in for the near ones: inside the same culling sphere, facing
