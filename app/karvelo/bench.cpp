@@ -105,8 +105,8 @@ int runBench(DesktopOptions options, double seconds) {
               e.median > 0 ? f.median / e.median : 0.0);
   std::printf("  cold start to the first menu frame %.0f ms   target <= 500 ms\n", coldMs);
   const StartupTimes& st = game.startupTimes();
-  std::printf("    window %.0f, renderer %.0f, audio %.0f, session %.0f, scene 0 and its frame %.0f, first draw %.0f ms\n",
-              st.window, st.renderer, st.audio, st.session, sceneMs, drawMs);
+  std::printf("    window %.0f, renderer %.0f (fonts %s), audio %.0f, session %.0f, scene 0 and its frame %.0f, first draw %.0f ms\n",
+              st.window, st.renderer, st.fontsFromCache ? "read from the cache" : "baked", st.audio, st.session, sceneMs, drawMs);
   return 0;
 }
 

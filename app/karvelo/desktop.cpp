@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "content/sounds/sounds.h"
@@ -26,6 +28,18 @@ double lap(Clock::time_point& since) {
 }
 }  // namespace
 
+std::string userFontCache() {
+  std::filesystem::path base;
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::filesystem::path(home) / ".cache";
+  } else {
+    return {};
+  }
+  return (base / "karvelo" / "font-atlas.bin").string();
+}
+
 Desktop::Desktop(const DesktopOptions& options) : options_(options) {
   Clock::time_point t = Clock::now();
   engine::render::WindowOptions w;
@@ -38,9 +52,12 @@ Desktop::Desktop(const DesktopOptions& options) : options_(options) {
   window_ = engine::render::Window::open(w);
   startup_.window = lap(t);
   if (!window_) return;
-  renderer_ = engine::render::Renderer::create(*window_);
+  engine::render::RendererOptions ro;
+  ro.fontCache = options.fontCache;
+  renderer_ = engine::render::Renderer::create(*window_, ro);
   startup_.renderer = lap(t);
   if (!renderer_) return;
+  startup_.fontsFromCache = renderer_->ui().fonts().fromCache();
   audio_ = options.silent ? engine::audio::AudioOutput::silent() : engine::audio::AudioOutput::open([](std::string_view l) { logLine(l); });
   startup_.audio = lap(t);
 

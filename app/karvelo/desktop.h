@@ -24,11 +24,17 @@ struct DesktopOptions {
   bool silent = false;      // no sound device
   bool vsync = true;
   bool scripted = false;    // a scenario drives it: the scripted clock, connection and system, an in-memory store
+  std::string fontCache;    // where the renderer keeps the fonts' bake between starts; empty: baked each time
 };
+
+// The fonts' bake in the user's cache folder ($XDG_CACHE_HOME, else ~/.cache), or empty when
+// there is none.
+std::string userFontCache();
 
 // How long each step of opening the game took, in milliseconds (the benchmark prints them).
 struct StartupTimes {
   double window = 0, renderer = 0, audio = 0, session = 0;
+  bool fontsFromCache = false;
 };
 
 class Desktop {

@@ -59,6 +59,7 @@ int runScript(desktop::DesktopOptions options, const std::string& file) {
 
 int main(int argc, char** argv) {
   desktop::DesktopOptions options;
+  options.fontCache = desktop::userFontCache();
   std::string script;
   bool bench = false;
   double benchSeconds = 4;

@@ -2,7 +2,12 @@
 
 #include <stb_truetype.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -41,18 +46,224 @@ float FontFace::kerning(std::uint32_t left, std::uint32_t right) const {
   return static_cast<float>(stbtt_GetCodepointKernAdvance(info, static_cast<int>(left), static_cast<int>(right))) * em;
 }
 
-bool FontAtlas::bake(const std::string& regularPath, const std::string& boldPath, const LogSink& log) {
-  pixels_.assign(static_cast<size_t>(kWidth) * kHeight, 0);
-  std::string regularFailure, boldFailure;
-  auto bold = std::async(std::launch::async, [&] { return bakeFace(bold_, boldPath, kHeight / 2, kHeight, &boldFailure); });
-  const bool regularOk = bakeFace(regular_, regularPath, 0, kHeight / 2, &regularFailure);
-  const bool boldOk = bold.get();
-  if (!regularFailure.empty()) writeLog(log, regularFailure);
-  if (!boldFailure.empty()) writeLog(log, boldFailure);
-  return regularOk || boldOk;
+// ---- the bake kept on disk ----
+//
+// The distance fields take longer to make than the rest of the start-up together, and they only
+// change with the font files or the bake's settings: a start reads the last bake back when the
+// file holds exactly that. The file: "KVFA", the format, the bake's key, both faces' metrics and
+// glyphs, the atlas pixels, and a checksum of all of it. Anything else in it is ignored and the
+// bake made afresh.
+
+namespace {
+
+constexpr std::uint32_t kCacheFormat = 1;
+constexpr char kCacheMagic[4] = {'K', 'V', 'F', 'A'};
+
+struct Fnv {
+  std::uint64_t h = 1469598103934665603ull;
+  void add(const void* data, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T> void add(const T& v) { add(&v, sizeof v); }
+};
+
+class Writer {
+ public:
+  template <class T> void put(const T& v) { append(&v, sizeof v); }
+  void put(const Glyph& g) {
+    put(static_cast<std::uint8_t>(g.present));
+    for (float f : {g.advance, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1}) put(f);
+  }
+  void putBytes(const std::vector<unsigned char>& v) { append(v.data(), v.size()); }
+  std::vector<unsigned char>& bytes() { return bytes_; }
+
+ private:
+  void append(const void* data, std::size_t n) {
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + n);
+    std::memcpy(bytes_.data() + at, data, n);
+  }
+  std::vector<unsigned char> bytes_;
+};
+
+class Reader {
+ public:
+  Reader(const unsigned char* data, std::size_t size) : data_(data), size_(size) {}
+  template <class T> bool get(T& v) {
+    if (size_ - at_ < sizeof v) return false;
+    std::memcpy(&v, data_ + at_, sizeof v);
+    at_ += sizeof v;
+    return true;
+  }
+  bool get(Glyph& g) {
+    std::uint8_t present = 0;
+    if (!get(present) || present > 1) return false;
+    g.present = present != 0;
+    for (float* f : {&g.advance, &g.x0, &g.y0, &g.x1, &g.y1, &g.u0, &g.v0, &g.u1, &g.v1})
+      if (!get(*f) || !std::isfinite(*f)) return false;
+    return true;
+  }
+  bool getBytes(std::vector<unsigned char>& v, std::size_t n) {
+    if (size_ - at_ < n) return false;
+    v.assign(data_ + at_, data_ + at_ + n);
+    at_ += n;
+    return true;
+  }
+  bool atEnd() const { return at_ == size_; }
+
+ private:
+  const unsigned char* data_;
+  std::size_t size_, at_ = 0;
+};
+
+}  // namespace
+
+std::uint64_t FontAtlas::bakeKey() const {
+  Fnv f;
+  f.add(kCacheFormat);
+  f.add(kBakedEm);
+  f.add(kPadding);
+  f.add(kWidth);
+  f.add(kHeight);
+  f.add(kExtraCodePoints);
+  for (const FontFace* face : {&regular_, &bold_}) {
+    f.add(face->file_.size());
+    f.add(face->file_.data(), face->file_.size());
+  }
+  return f.h;
 }
 
-bool FontAtlas::bakeFace(FontFace& face, const std::string& path, int firstRow, int endRow, std::string* failure) {
+std::string FontAtlas::writeCache(const std::string& file, std::uint64_t key) const {
+  Writer w;
+  for (char c : kCacheMagic) w.put(c);
+  w.put(kCacheFormat);
+  w.put(key);
+  for (const FontFace* face : {&regular_, &bold_}) {
+    for (float v : {face->ascent_, face->descent_, face->lineGap_, face->bakedEm_, face->fieldRange_}) w.put(v);
+    for (const Glyph& g : face->latin_) w.put(g);
+    w.put(static_cast<std::uint32_t>(face->extra_.size()));
+    for (const auto& [code, g] : face->extra_) {
+      w.put(code);
+      w.put(g);
+    }
+  }
+  w.putBytes(pixels_);
+  Fnv sum;
+  sum.add(w.bytes().data(), w.bytes().size());
+  w.put(sum.h);
+
+  // written aside and moved into place, so a start never reads half a file
+  std::error_code ec;
+  const std::filesystem::path path(file);
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  const std::filesystem::path aside = path.string() + ".part-" + std::to_string(::getpid());
+  {
+    std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(w.bytes().data()), static_cast<std::streamsize>(w.bytes().size()));
+    if (!out.flush()) {
+      std::filesystem::remove(aside, ec);
+      return "render: cannot keep the font bake in " + file;
+    }
+  }
+  std::filesystem::rename(aside, path, ec);
+  if (ec) {
+    std::filesystem::remove(aside, ec);
+    return "render: cannot keep the font bake in " + file;
+  }
+  return {};
+}
+
+bool FontAtlas::readCache(const std::string& file, std::uint64_t key) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < sizeof(std::uint64_t)) return false;
+  const std::size_t body = bytes.size() - sizeof(std::uint64_t);
+  Fnv sum;
+  sum.add(bytes.data(), body);
+  std::uint64_t stored = 0;
+  std::memcpy(&stored, bytes.data() + body, sizeof stored);
+  if (stored != sum.h) return false;
+
+  Reader r(bytes.data(), body);
+  char magic[4] = {};
+  std::uint32_t format = 0;
+  std::uint64_t fileKey = 0;
+  for (char& c : magic)
+    if (!r.get(c)) return false;
+  if (std::memcmp(magic, kCacheMagic, sizeof magic) != 0 || !r.get(format) || format != kCacheFormat || !r.get(fileKey) ||
+      fileKey != key)
+    return false;
+  // read aside first: a file that fails half way leaves the faces as they were (the faces
+  // themselves are not copied: their font data is pointed into)
+  struct Tables {
+    float ascent = 0, descent = 0, lineGap = 0, bakedEm = 0, fieldRange = 0;
+    std::array<Glyph, 256> latin{};
+    std::vector<std::pair<std::uint32_t, Glyph>> extra;
+  } tables[2];
+  for (Tables& t : tables) {
+    for (float* v : {&t.ascent, &t.descent, &t.lineGap, &t.bakedEm, &t.fieldRange})
+      if (!r.get(*v) || !std::isfinite(*v)) return false;
+    for (Glyph& g : t.latin)
+      if (!r.get(g)) return false;
+    std::uint32_t extra = 0;
+    if (!r.get(extra) || extra > std::size(kExtraCodePoints)) return false;
+    t.extra.resize(extra);
+    for (auto& [code, g] : t.extra)
+      if (!r.get(code) || !r.get(g)) return false;
+  }
+  std::vector<unsigned char> pixels;
+  if (!r.getBytes(pixels, static_cast<std::size_t>(kWidth) * kHeight) || !r.atEnd()) return false;
+  FontFace* faces[2] = {&regular_, &bold_};
+  for (int i = 0; i < 2; ++i) {
+    FontFace& f = *faces[i];
+    Tables& t = tables[i];
+    f.ascent_ = t.ascent;
+    f.descent_ = t.descent;
+    f.lineGap_ = t.lineGap;
+    f.bakedEm_ = t.bakedEm;
+    f.fieldRange_ = t.fieldRange;
+    f.latin_ = t.latin;
+    f.extra_ = std::move(t.extra);
+  }
+  pixels_ = std::move(pixels);
+  return true;
+}
+
+bool FontAtlas::bake(const std::string& regularPath, const std::string& boldPath, const LogSink& log,
+                     const std::string& cacheFile) {
+  fromCache_ = false;
+  std::string regularFailure, boldFailure;
+  const bool regularOk = loadFace(regular_, regularPath, &regularFailure);
+  const bool boldOk = loadFace(bold_, boldPath, &boldFailure);
+  if (!regularFailure.empty()) writeLog(log, regularFailure);
+  if (!boldFailure.empty()) writeLog(log, boldFailure);
+  if (!regularOk && !boldOk) {
+    pixels_.assign(static_cast<size_t>(kWidth) * kHeight, 0);
+    return false;
+  }
+  const std::uint64_t key = bakeKey();
+  if (!cacheFile.empty() && readCache(cacheFile, key)) {
+    fromCache_ = true;
+    return true;
+  }
+  pixels_.assign(static_cast<size_t>(kWidth) * kHeight, 0);
+  std::string regularFull, boldFull;
+  auto bold = std::async(std::launch::async, [&] { bakeFace(bold_, kHeight / 2, kHeight, &boldFull); });
+  bakeFace(regular_, 0, kHeight / 2, &regularFull);
+  bold.get();
+  if (!regularFull.empty()) writeLog(log, regularFull + regularPath);
+  if (!boldFull.empty()) writeLog(log, boldFull + boldPath);
+  if (!cacheFile.empty()) {
+    const std::string failure = writeCache(cacheFile, key);
+    if (!failure.empty()) writeLog(log, failure);
+  }
+  return true;
+}
+
+bool FontAtlas::loadFace(FontFace& face, const std::string& path, std::string* failure) {
+  face = FontFace{};
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *failure = "render: cannot read the font " + path;
@@ -66,6 +277,12 @@ bool FontAtlas::bakeFace(FontFace& face, const std::string& path, int firstRow, 
     face.info_.clear();
     return false;
   }
+  return true;
+}
+
+void FontAtlas::bakeFace(FontFace& face, int firstRow, int endRow, std::string* fullMessage) {
+  if (face.info_.empty()) return;  // a face that could not be read stays empty
+  auto* info = reinterpret_cast<stbtt_fontinfo*>(face.info_.data());
   const float scale = stbtt_ScaleForMappingEmToPixels(info, kBakedEm);
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(info, &ascent, &descent, &gap);
@@ -148,8 +365,7 @@ bool FontAtlas::bakeFace(FontFace& face, const std::string& path, int firstRow, 
     }
     if (b.sdf) stbtt_FreeSDF(b.sdf, nullptr);
   }
-  if (full) *failure = "render: the font atlas is full; some letters of " + path + " are missing";
-  return true;
+  if (full) *fullMessage = "render: the font atlas is full; some letters are missing from ";
 }
 
 }  // namespace engine::render

@@ -21,6 +21,13 @@ struct Glyph {
 // One face's metrics and glyphs, all in em units so layout scales by the font size.
 class FontFace {
  public:
+  FontFace() = default;
+  // not copied: the font's parsed tables point into its own bytes
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
+  FontFace(FontFace&&) = default;
+  FontFace& operator=(FontFace&&) = default;
+
   float ascent() const { return ascent_; }
   float descent() const { return descent_; }   // negative: below the baseline
   float lineHeight() const { return ascent_ - descent_ + lineGap_; }
@@ -48,16 +55,27 @@ class FontAtlas {
 
   // Bakes both faces, side by side on two threads; a face that cannot be read is logged
   // and left empty (its text then draws nothing). False when neither could be read.
-  bool bake(const std::string& regularPath, const std::string& boldPath, const LogSink& log);
+  // With a `cacheFile`, a bake kept there from the same font files and settings is read back
+  // instead, and a fresh bake is kept there for the next start; a cache that cannot be read
+  // or written only costs the time of baking.
+  bool bake(const std::string& regularPath, const std::string& boldPath, const LogSink& log,
+            const std::string& cacheFile = {});
+  bool fromCache() const { return fromCache_; }  // the last bake was read back from the cache
 
   const FontFace& face(bool bold) const { return bold ? bold_ : regular_; }
   const std::vector<unsigned char>& pixels() const { return pixels_; }  // kWidth x kHeight, one byte each
 
  private:
+  static bool loadFace(FontFace& face, const std::string& path, std::string* failure);
   // Each face has its own band of atlas rows, so both can be baked at once.
-  bool bakeFace(FontFace& face, const std::string& path, int firstRow, int endRow, std::string* failure);
+  void bakeFace(FontFace& face, int firstRow, int endRow, std::string* fullMessage);
+  std::uint64_t bakeKey() const;  // the font files and the bake's settings
+  bool readCache(const std::string& file, std::uint64_t key);
+  std::string writeCache(const std::string& file, std::uint64_t key) const;  // a failure, or empty
+
   FontFace regular_, bold_;
   std::vector<unsigned char> pixels_;
+  bool fromCache_ = false;
 };
 
 }  // namespace engine::render

@@ -31,7 +31,7 @@ std::unique_ptr<Renderer> Renderer::create(Window& window, const RendererOptions
   if (!r->meshPass_.build(gl, r->log_, r->meshes_, options.instancesPerMesh) ||
       !r->static_.build(gl, r->log_, options.staticChunkSize) || !r->particles_.build(gl, r->log_) ||
       !r->post_.build(gl, r->log_, chooseSamples(options.samples, window.glRenderer())) ||
-      !r->ui_.build(gl, r->log_, options.regularFont, options.boldFont)) {
+      !r->ui_.build(gl, r->log_, options.regularFont, options.boldFont, options.fontCache)) {
     return nullptr;
   }
   r->lights_.reserve(kLightCandidates);

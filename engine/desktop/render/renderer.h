@@ -36,6 +36,7 @@ struct RendererOptions {
   float staticChunkSize = 8;     // metres
   std::string regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  std::string fontCache;         // a file that keeps the fonts' bake between starts; empty: none
 };
 
 struct FrameStats {

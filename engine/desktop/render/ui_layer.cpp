@@ -130,7 +130,7 @@ UiLayer::~UiLayer() {
 }
 
 bool UiLayer::build(const GlFunctions& gl, const LogSink& log, const std::string& regularFont,
-                    const std::string& boldFont) {
+                    const std::string& boldFont, const std::string& fontCache) {
   gl_ = &gl;
   log_ = log;
   const char* defines[kKinds] = {"#define KIND 0\n", "#define KIND 1\n", "#define KIND 2\n"};
@@ -141,7 +141,7 @@ bool UiLayer::build(const GlFunctions& gl, const LogSink& log, const std::string
   }
   // The pictures are painted while the fonts bake.
   auto pictures = std::async(std::launch::async, [] { return paintPictures(); });
-  fonts_.bake(regularFont, boldFont, log);   // without fonts the rest of the UI still draws
+  fonts_.bake(regularFont, boldFont, log, fontCache);   // without fonts the rest of the UI still draws
   pictures_ = pictures.get();
   fontTexture_ = makeTexture(gl, GL_R8, GL_RED, FontAtlas::kWidth, FontAtlas::kHeight, fonts_.pixels().data(), 1);
   pictureTexture_ = makeTexture(gl, GL_RGBA8, GL_RGBA, pictures_.width, pictures_.height, pictures_.rgba.data(), 4);

@@ -56,11 +56,13 @@ class UiLayer {
   UiLayer(const UiLayer&) = delete;
   UiLayer& operator=(const UiLayer&) = delete;
 
-  bool build(const GlFunctions& gl, const LogSink& log, const std::string& regularFont, const std::string& boldFont);
+  bool build(const GlFunctions& gl, const LogSink& log, const std::string& regularFont, const std::string& boldFont,
+             const std::string& fontCache = {});
 
   void begin(int pixelWidth, int pixelHeight);
   float scale() const { return scale_; }                    // window pixels per reference pixel
   float referenceWidth() const { return referenceWidth_; }  // 1920 on a 16:9 window
+  const FontAtlas& fonts() const { return fonts_; }
 
   void rect(const UiRect& r, kv::Colour colour, float radius = 0);
   void gradient(const UiRect& r, kv::Colour top, kv::Colour bottom, float radius = 0);
