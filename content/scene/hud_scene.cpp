@@ -147,7 +147,7 @@ void buildHud(Scene0& s) {
   HudParts p;
 
   // 0: eagle vision, shown from level 30 on
-  powerUpButton("EagleVision", s.ui, 1, 0.5f, -110, 320, 130, "eye", hud(s, "ShowTraps"));
+  powerUpButton("EagleVision", s.ui, 1, 0.5f, -110, 150, 130, "eye", hud(s, "ShowTraps"));
   // 1: pause (it also opens the settings card, child 8)
   const kv::Object pause = button("Pause", s.ui, 0, 1, 90, -90, 120, 120, "pause", hud(s, "PauseGame"));
   // 2: the tutorial's lines, with their fade-out
@@ -161,7 +161,7 @@ void buildHud(Scene0& s) {
   stick.add<kv::Joystick>();
   // its knob is drawn where the stick is: the window's joystick drawing follows its values
   // 4: the light, under the right thumb
-  powerUpButton("ActivatingLight", s.ui, 1, 0, -210, 210, 230, "light", hud(s, "OnActivatingLight"));
+  powerUpButton("ActivatingLight", s.ui, 1, 0, -390, 210, 230, "light", hud(s, "OnActivatingLight"));
   // 5: the coins of the run
   const kv::Object coinStrip = element("CoinCounter", s.ui, 0, 1, 360, -90, 300, 100);
   coinStrip.get<kv::UiRect>().setBackground(kStrip);
@@ -172,8 +172,9 @@ void buildHud(Scene0& s) {
   p.coins.setColour(kGold);
   // 6: the victory panel
   buildVictory(s, p);
-  // 7: slow-down, anti-wall and anti-obstacle, in view for the first 23 s of a level
-  const kv::Object group = element("PowerUps", s.ui, 1, 0.5f, -110, 20, 160, 460);
+  // 7: slow-down, anti-wall and anti-obstacle, in view for the first 23 s of a level; it sits
+  // where moveDown puts it back when it goes (310 up), so a continued level shows it in place
+  const kv::Object group = element("PowerUps", s.ui, 1, 0.5f, -110, -230, 160, 460);
   const kv::Animator slide = group.add<kv::Animator>();
   slide.setClipSet(kv::ClipSet::Slide);
   group.addBehaviour<moveDown>().animator = slide;
@@ -209,7 +210,7 @@ void buildHud(Scene0& s) {
   tab.get<kv::Button>().bind(kv::Binding{tab, "MoveUI", "AnimateInverse"});
   tab.addBehaviour<MoveUI>().Duration = 0.4f;  // stays where it is and goes when the card is in
   // 11: the countdown rings over the three buttons of 7
-  const kv::Object rings = element("Countdowns", s.ui, 1, 0.5f, -110, 20, 160, 460);
+  const kv::Object rings = element("Countdowns", s.ui, 1, 0.5f, -110, -230, 160, 460);
   const float ringY[3] = {150, 0, -150};
   for (int i = 0; i < 3; ++i) {
     const kv::Object ring = picture(element("Countdown " + std::to_string(i), rings, 0.5f, 0.5f, 0, ringY[i], 150, 150), "circle");
@@ -232,7 +233,7 @@ void buildHud(Scene0& s) {
   const kv::Object skip = button("Skip", heading, 1, 0.5f, 120, 0, 200, 80, "arrow-right", hud(s, "SkipTuto"));
   label(skip, "SKIP", 36);
   // "Buttonnn": a locked light in the light button's place until the tutorial reveals it
-  const kv::Object locked = picture(element("Buttonnn", s.ui, 1, 0, -210, 210, 230, 230), "lock");
+  const kv::Object locked = picture(element("Buttonnn", s.ui, 1, 0, -390, 210, 230, 230), "lock");
   locked.add<kv::Button>().setInteractable(false);
   // the game-over panel
   buildGameOver(s, p);
