@@ -4,6 +4,7 @@
 #include "platform/prefs.h"
 #include "flow/Counts.h"
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "flow/Keys.h"
@@ -158,7 +159,9 @@ void UIManager::upgrade(int i) {
     MaxUpgradeTimes.setActive(true);
     return;
   }
-  coins -= cost;
+  // A price from a damaged save may be negative, down to the int32 limit: the wallet stops
+  // at its own limit instead of overflowing.
+  coins = counts::add(coins, -std::int64_t{cost});
   upgrades = counts::add(upgrades, 1);
   duration = counts::add(duration, 1);
   cost = counts::twice(cost);

@@ -67,7 +67,7 @@ struct PowerUpLook {
   const char* buy;
   const char* upgrade;
   int price;
-  int opensAt;  // 0: always open
+  int opensAt;  // the highest opened level (counted from 0) that unlocks it; 0: always open
 };
 // By panel index: light, anti-wall, anti-obstacle, slow down, eagle vision.
 constexpr std::array<PowerUpLook, 5> kPowerUps{{
@@ -326,7 +326,7 @@ kv::Object powerUpPanel(const Scene0& s, kv::Object parent, int index) {
   if (locked) {
     const kv::Object cover = panel("Lock", o, 0.5f, 0, 0, 250, 330, 500, kLockTint);
     picture(element("Icon", cover, 0.5f, 0.5f, 0, 60, 140, 140), "lock");
-    text(element("Hint", cover, 0.5f, 0.5f, 0, -80, 300, 100), "OPENS AT LEVEL " + std::to_string(look.opensAt), 32, kMuted);
+    text(element("Hint", cover, 0.5f, 0.5f, 0, -80, 300, 100), "OPENS AT LEVEL " + std::to_string(look.opensAt + 1), 32, kMuted);
   }
   action(s, "Buy", o, 0.5f, 0, 0, 65, 280, 90, "BUY " + std::to_string(look.price) + " LC", look.buy, kGreen);
   text(element("Name", o, 0.5f, 1, 0, -50, 300, 60), look.title, 36);
@@ -348,7 +348,8 @@ void buildPowerUpShop(const Scene0& s, MenuParts& p, UIManager& m) {
 }
 
 void buildChallenges(MenuParts& p, UIManager& m) {
-  const std::array<const char*, 3> goals{"Collect 30 stars", "Open level 20", "Collect 90 stars"};
+  // level numbers as the level buttons show them, one more than the level's index
+  const std::array<const char*, 3> goals{"Collect 30 stars", "Open level 21", "Collect 90 stars"};
   const std::array<const char*, 3> prizes{"200 LC", "600 LC", "1000 LC"};
   for (std::size_t i = 0; i < goals.size(); ++i) {
     const float y = -260 - static_cast<float>(i) * 150;

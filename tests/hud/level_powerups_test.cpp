@@ -132,6 +132,39 @@ TEST_F(LevelPowerUps, EagleVisionRevealsDirectTrapsForGood) {
   EXPECT_TRUE(s.hud.child(0).get<kv::Button>().interactable());
 }
 
+// The tutorial heading turns black while the light is on and white when it goes out, but only
+// while it is shown; the light's end acts on the levels active then, so a level left during
+// the light keeps its overview camera on.
+class LightHeading : public PlayFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LightHeading, ColouredOnlyWhileShownAndCamerasOffOnlyForTheLevelsActiveAtTheEnd) {
+  const bool shown = GetParam();
+  launch(2, 0);
+  const kv::Object txt = s.hud.childNamed("txt");
+  const kv::Colour marker{0.2f, 0.4f, 0.6f, 1};
+  txt.get<kv::Text>().setColour(marker);
+  txt.setActive(shown);
+  s.gm->visibilityTimes = 3;
+
+  s.gui->OnActivatingLight();
+  EXPECT_EQ(txt.get<kv::Text>().colour(), shown ? kv::Colour::black() : marker);
+  EXPECT_TRUE(s.gm->cameras[0].activeSelf());
+  EXPECT_FALSE(s.gm->cameras[1].activeSelf());
+  s.levels.child(0).setActive(false);  // the run moves on while the light is on
+  s.levels.child(1).setActive(true);
+  s.gm->cameras[1].setActive(true);
+
+  run(5.1);
+  EXPECT_FALSE(s.gui->light.activeSelf());
+  EXPECT_EQ(txt.get<kv::Text>().colour(), shown ? kv::Colour::white() : marker);
+  EXPECT_TRUE(s.gm->cameras[0].activeSelf());
+  EXPECT_FALSE(s.gm->cameras[1].activeSelf());
+  EXPECT_TRUE(s.hud.child(4).get<kv::Button>().interactable());
+}
+
+INSTANTIATE_TEST_SUITE_P(Txt, LightHeading, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? std::string("shown") : std::string("hidden"); });
+
 // A duration key holding 0 ends the effect on the next frame; a negative one, which the shop
 // never writes, ends it as quickly instead of letting it run for ever.
 class ShortDurations : public PlayFixture, public ::testing::WithParamInterface<int> {};

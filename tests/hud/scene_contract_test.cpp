@@ -8,6 +8,7 @@
 #include "ads/InterAd.h"
 #include "app/session/game_session.h"
 #include "hud/GUIevents.h"
+#include "hud/moveDown.h"
 #include "hud/tutorial.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
@@ -83,6 +84,29 @@ TEST_F(SceneContract, TheHudChildrenAndPanelsAreWhereTheControlsLook) {
   EXPECT_TRUE(record->Fill);
   ASSERT_EQ(record->Stars.size(), 3u);
   EXPECT_EQ(record->Victory, ui.child(6));
+}
+
+// The controls reach a child by position and by name alike: the name must lead to that very
+// child, and each power-up button must hold the label its count is written into.
+TEST_F(SceneContract, NamedChildrenAreFoundByNameAtTheirPositionWithTheirCountLabels) {
+  const kv::Object ui = kv::findRoot("UI");
+  ASSERT_GE(ui.childCount(), 12);
+  const struct {
+    int child;
+    const char* name;
+  } named[] = {{0, "EagleVision"}, {3, "Fixed Joystick"}, {4, "ActivatingLight"}, {6, "Victory"}};
+  for (const auto& n : named) EXPECT_EQ(ui.childNamed(n.name), ui.child(n.child)) << n.name;
+  for (const kv::Object& b : {ui.child(0), ui.child(4), ui.child(7).child(0), ui.child(7).child(1), ui.child(7).child(2)}) {
+    EXPECT_TRUE(b.get<kv::Button>()) << b.name();
+    const kv::Text count = b.find<kv::Text>();
+    ASSERT_TRUE(count) << b.name() << " has no count label";
+    EXPECT_NE(count.object(), b) << b.name() << ": the count label sits inside the button";
+  }
+  EXPECT_EQ(ui.childNamed("txt").find<kv::Text>().object(), ui.childNamed("txt"));
+  // the group's wait and slide-away live on the group itself
+  const moveDown* slide = ui.child(7).behaviour<moveDown>();
+  ASSERT_NE(slide, nullptr);
+  EXPECT_EQ(slide->animator.object(), ui.child(7));
 }
 
 TEST_F(SceneContract, EveryCharacterHasExactlyOneOfEachPlayBehaviour) {

@@ -115,6 +115,7 @@ class Pickups : public Hazards {
     effect_ = kv::createObject("Sparkle", kv::findRoot("Templates"));
     pickup_ = kv::createObject("Pickup");
     pickup_.setPosition({5, 1, 7});
+    pickup_.setRotation(kv::Quat::euler(0, 70, 0));
     pickup_.add<kv::Collider>().setSphere(0.5f, {}, true);
     pickup_.addBehaviour<PowerUp>().pickupEffect = effect_;
   }
@@ -138,6 +139,7 @@ TEST_F(Pickups, PlayerTakesItAndLeavesTheEffect) {
     if (r.name() == "Sparkle") {
       EXPECT_FLOAT_EQ(r.position().x, 5);
       EXPECT_FLOAT_EQ(r.position().z, 7);
+      EXPECT_NEAR(kv::angleBetween(r.rotation(), kv::Quat::euler(0, 70, 0)), 0, 0.01f) << "the pickup's own rotation";
       EXPECT_TRUE(r.activeInHierarchy());
     }
 }

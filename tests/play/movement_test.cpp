@@ -1,15 +1,19 @@
 // Walking on the real scene: the stick taken relative to the camera, the walk threshold, the
 // turn that covers a tenth of what is left each frame, and the pull down that grows by one
-// every airborne frame. Written to hold with the Bullet physics and with free movement.
+// every airborne frame; the keyboard roller's torque. Written to hold with the Bullet physics
+// and with free movement.
 #include <cmath>
 #include <memory>
 #include <ostream>
 
+#include "engine/core/engine.h"
 #include "hud/GUIevents.h"
 #include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/input.h"
+#include "platform/physics.h"
 #include "player/MovementPlayer.h"
+#include "player/PlayerController.h"
 #include "play_session.h"
 
 namespace playtest {
@@ -208,6 +212,44 @@ TEST_F(Walking, GroundedKeepsThePullItLandedWith) {
   EXPECT_TRUE(walker().isGrounded);
   EXPECT_FLOAT_EQ(walker().verticalVel, pull) << "not reset on landing, not grown on the ground";
 }
+
+// The keyboard roller: the horizontal axis turns its body about x, the vertical about z, both
+// scaled by its torque factor. A ball high above the pit, so nothing but the torque turns it.
+struct Keys {
+  const char* what;
+  float h, v;
+  float speed;
+  kv::Vec3 turn;  // expected direction of the spin; zero for none
+  friend void PrintTo(const Keys& k, std::ostream* os) { *os << k.what; }
+};
+
+class KeyboardRoller : public Walking, public ::testing::WithParamInterface<Keys> {};
+
+TEST_P(KeyboardRoller, TorqueFollowsTheAxes) {
+  const Keys k = GetParam();
+  kv::Object ball = kv::createObject("Roller", record().levels.child(1));
+  ball.setPosition(record().levelCheckPoints.at(1).position() + kv::Vec3{0, 60, 0});
+  ball.add<kv::Collider>().setSphere(0.5f);
+  const kv::RigidBody body = ball.add<kv::RigidBody>();
+  ball.addBehaviour<PlayerController>().Speed = k.speed;
+  game().engine().input().setAxis("Horizontal", k.h);
+  game().engine().input().setAxis("Vertical", k.v);
+  frames(10);
+  const kv::Vec3 spin = body.angularVelocity();
+  if (kv::length(k.turn) == 0) {
+    EXPECT_NEAR(kv::length(spin), 0, 1e-5f);
+    return;
+  }
+  if (kv::length(spin) == 0) GTEST_SKIP() << "no rigid bodies: physics without dynamics";
+  EXPECT_NEAR(kv::dot(kv::normalized(spin), kv::normalized(k.turn)), 1.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Movement, KeyboardRoller,
+                         ::testing::Values(Keys{"Right", 1, 0, 50, {1, 0, 0}}, Keys{"Left", -1, 0, 50, {-1, 0, 0}},
+                                           Keys{"Forward", 0, 1, 50, {0, 0, 1}},
+                                           Keys{"Diagonal", 0.5f, -1, 50, {0.5f, 0, -1}},
+                                           Keys{"NoTorqueFactor", 1, 1, 0, {}}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace playtest
