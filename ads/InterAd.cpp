@@ -31,6 +31,7 @@ void InterAd::LoadAd() {
 
 void InterAd::ShowAd() {
   kv::log("Showing Ad: " + _adUnitId);
+  ++showingsUnderway_;
   kv::ads().show(_adUnitId, this);
 }
 
@@ -44,11 +45,13 @@ void InterAd::onAdFailedToLoad(std::string_view unit, kv::AdError error, std::st
   payOwedReload();
 }
 
-// A showing that never came still ends the wait of a pressed restart or back to menu.
+// A showing that never came still ends the wait of a pressed restart or back to menu. A
+// request refused because an ad is already on screen (continue past the last level asks
+// twice) leaves the reload to the end of that ad, so the scene is not swapped under it.
 void InterAd::onAdShowFailure(std::string_view unit, kv::AdError error, std::string_view message) {
   kv::log("Error showing Ad Unit " + std::string(unit) + ": " + std::string(kv::adErrorName(error)) + " - " +
           std::string(message));
-  payOwedReload();
+  if (!finishShowing()) payOwedReload();
 }
 
 void InterAd::onAdShowStart(std::string_view /*unit*/) {}
@@ -57,14 +60,20 @@ void InterAd::onAdShowClick(std::string_view /*unit*/) {}
 
 void InterAd::onAdShowComplete(std::string_view unit, kv::AdShowState state) {
   if (unit != _adUnitId) return;
+  const bool othersUnderway = finishShowing();
   // A skipped ad loads nothing more in this scene load, but the reload it stood for is due.
   if (state != kv::AdShowState::Completed) {
-    payOwedReload();
+    if (!othersUnderway) payOwedReload();
     return;
   }
   kv::log("Interstitial ad completed");
   kv::ads().load(_adUnitId, this);
   payOwedReload();
+}
+
+bool InterAd::finishShowing() {
+  if (showingsUnderway_ > 0) --showingsUnderway_;
+  return showingsUnderway_ > 0;
 }
 
 void InterAd::payOwedReload() {

@@ -1,6 +1,7 @@
 // The full-screen interstitial: one is loaded shortly after every scene load and shown when
 // the HUD's attempt controls or the menu ask. A play-mode exit that waits for it leaves
-// "LoadScene" stored; the end of the ad pays that reload, however the ad ends.
+// "LoadScene" stored; the end of the ad pays that reload, however the ad ends, but never
+// while another showing asked of this controller is still on screen.
 #pragma once
 #include <string>
 #include <string_view>
@@ -35,4 +36,8 @@ class InterAd : public kv::BehaviourOf<InterAd>, public kv::AdLoadListener, publ
  private:
   kv::TimedSequence StartLoading();
   void payOwedReload();
+  // One showing asked of this controller is over; true while others still are not.
+  bool finishShowing();
+
+  int showingsUnderway_ = 0;  // show requests whose final callback has not come yet
 };

@@ -201,6 +201,10 @@ void SimulatedAdClient::bannerShow(std::string_view unit, kv::BannerShowCallback
 }
 
 void SimulatedAdClient::bannerHide(bool destroy) {
+  // A show still on its way is overtaken by the hide asked after it: the banner stays off.
+  std::erase_if(pending_, [](const Pending& p) { return p.event == Event::BannerShowAnswer; });
+  for (Pending& p : delivering_)
+    if (p.event == Event::BannerShowAnswer) p.silenced = true;
   if (bannerVisible_) {
     bannerVisible_ = false;
     Pending& p = queue(Event::BannerHidden, delay());
@@ -357,6 +361,7 @@ void SimulatedAdClient::deliver(Pending& p) {
       return;
     }
     case Event::BannerShowAnswer:
+      if (p.silenced) return;  // hidden before it came
       if (p.unit == 0 || p.unit != bannerLoadedUnit_) {
         if (log_) log_("Ad client: banner " + std::string(text(p.unit)) + " is not loaded, nothing shown");
         return;

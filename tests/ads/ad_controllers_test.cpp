@@ -151,6 +151,23 @@ TEST_F(ControllerTest, bannerLoadsHalfASecondInAndShowsAtTheTopCentre) {
   adtest::destroy(*banner);
 }
 
+// A level chosen after the banner has loaded but before it is on screen: the hide that comes
+// with play mode wins, and the level is not covered.
+TEST_F(ControllerTest, bannerHiddenWhileItsShowIsOnTheWayStaysHidden) {
+  startService();
+  BannerAd banner;
+  adtest::attach(banner);
+  banner.onCreated();
+  adtest::passWaits();
+  run(0.5);
+  ASSERT_TRUE(logged("Loaded"));
+  ASSERT_EQ(client.requests().shows(AdKind::Banner), 1);
+  banner.HideBannerAd();
+  run(1);
+  EXPECT_FALSE(client.banner().visible);
+  adtest::destroy(banner);
+}
+
 TEST_F(ControllerTest, bannerStaysOffWhenAdsAreRemovedWhateverTheValue) {
   startService();
   prefs().storeInt(keys::AdsRemoved.name, 0);
@@ -254,6 +271,38 @@ INSTANTIATE_TEST_SUITE_P(
         ReloadCase{"failedLoadOwingNothing", End::LoadFails, false, 1,
                    "Error loading Ad Unit: Interstitial_Android - NO_FILL - No ad available for this unit"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Continue past the last level can ask twice in one press; the second request is refused
+// while the first ad plays, and the owed reload waits for that ad to end, however it ends.
+TEST_F(ControllerTest, aRequestRefusedWhileAnAdPlaysLeavesTheReloadToTheEndOfThatAd) {
+  for (const Outcome outcome : {Outcome::Complete, Outcome::Skip}) {
+    SCOPED_TRACE(outcome == Outcome::Complete ? "completed" : "skipped");
+    adtest::resetPlatform();
+    adtest::platform().ads = &client;
+    client.reset();
+    startService();
+    client.settings().showOutcome = outcome;
+    client.settings().playSeconds = 2;
+    InterAd ad;
+    ad.onBegin();
+    adtest::passWaits();
+    run(0.5);
+    ASSERT_TRUE(client.isLoaded("Interstitial_Android"));
+    prefs().storeInt(keys::LoadScene.name, 0);
+    ad.ShowAd();
+    ad.ShowAd();
+    run(1);  // the second request has failed; the first ad is on screen
+    EXPECT_TRUE(logged("Error showing Ad Unit Interstitial_Android: NOT_READY - The ad unit is not loaded"));
+    EXPECT_TRUE(client.fullScreenAd().showing);
+    EXPECT_EQ(sceneLoads(), 0);
+    EXPECT_TRUE(prefs().contains(keys::LoadScene.name));
+    run(2);
+    EXPECT_FALSE(client.fullScreenAd().showing);
+    EXPECT_EQ(sceneLoads(), 1);
+    EXPECT_FALSE(prefs().contains(keys::LoadScene.name));
+    client.forget(static_cast<kv::AdLoadListener*>(&ad));  // the reload took it away
+  }
+}
 
 TEST_F(ControllerTest, anEndForAnotherUnitPaysNothing) {
   prefs().storeInt(keys::LoadScene.name, 0);

@@ -523,6 +523,27 @@ TEST_F(AdClientTest, bannerLoadsShowsHidesAndShowsAgain) {
   EXPECT_TRUE(logged("banner Banner is not loaded"));
 }
 
+// The game asks for the banner and then, before it is up, hides it (a level chosen at once):
+// it ends hidden, and it can still be shown later.
+TEST_F(AdClientTest, aHideAskedBeforeTheShowArrivesKeepsTheBannerOff) {
+  initialise();
+  std::vector<std::string> heard;
+  const kv::BannerShowCallbacks callbacks{[&] { heard.push_back("clicked"); }, [&] { heard.push_back("hidden"); },
+                                          [&] { heard.push_back("shown"); }};
+  client.bannerLoad("Banner", {});
+  run(0.5);
+  client.bannerShow("Banner", callbacks);
+  run(0.25);
+  client.bannerHide(false);
+  run(1);
+  EXPECT_FALSE(client.banner().visible);
+  EXPECT_TRUE(heard.empty());
+  client.bannerShow("Banner", callbacks);
+  run(0.5);
+  EXPECT_TRUE(client.banner().visible);
+  EXPECT_EQ(heard, std::vector<std::string>{"shown"});
+}
+
 TEST_F(AdClientTest, bannerLoadFailuresReachTheErrorCallback) {
   struct Case {
     bool initialised;
