@@ -67,6 +67,23 @@ TEST_F(SoundPool, EleventhOverlappingSoundAddsAPlayer) {
   EXPECT_EQ(pool().pooledObjects.size(), 11u) << "eleven overlapping again fit";
 }
 
+// The walk starts at the first copy every time: a player handed back is lent again before any
+// later one, so a short sound between long ones reuses the same early player.
+TEST_F(SoundPool, FirstFreePlayerInListOrderIsLent) {
+  sound(kVictory);
+  sound(kFootstep);
+  sound(kVictory);
+  ASSERT_EQ(busy(), 3);
+  seconds(0.6f);  // the footstep's player (entry 1) is back, the victories still sound
+  ASSERT_EQ(busy(), 2);
+  EXPECT_FALSE(pool().pooledObjects[1].activeSelf());
+  sound(kFootstep);
+  EXPECT_TRUE(pool().pooledObjects[1].activeSelf());
+  EXPECT_FALSE(pool().pooledObjects[3].activeSelf());
+  EXPECT_EQ(pool().GetpooledObject(), pool().pooledObjects[3]) << "the next free one, not yet lent";
+  EXPECT_FALSE(pool().pooledObjects[3].activeSelf());
+}
+
 TEST_F(SoundPool, FullPoolThatMayNotGrowPlaysNothing) {
   pool().willGrow = false;
   for (int i = 0; i < 10; ++i) sound(kVictory);
