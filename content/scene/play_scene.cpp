@@ -15,7 +15,6 @@
 #include "platform/app.h"
 #include "hud/tutorial.h"
 #include "platform/animation.h"
-#include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
@@ -213,16 +212,16 @@ class LevelBuilder {
 
   // The crate is hidden until eagle vision shows it; its trigger child holds the charge's
   // animation and, as its child 0, the explosion.
+  // A hidden trap: the crate is drawn only once eagle vision reveals it (the first renderer at
+  // or below the "tnt" object), and it is the charge's own, so the detonation takes it away.
   void tnt(const LevelEntity& e) {
     const kv::Object crate = piece(e.name, container_, e.position + kv::Vec3{0, 0.5f, 0}, "tnt");
-    crate.add<kv::MeshRenderer>().set(kv::Mesh::Box, kTnt);
-    crate.get<kv::MeshRenderer>().setEnabled(false);
     const kv::Object charge = piece(e.name + "-charge", crate, {}, "TNT");
     triggerBox(charge, {cell_ * 0.8f, 1.5f, cell_ * 0.8f}, {0, 0.25f, 0});
     const kv::Animator anim = charge.add<kv::Animator>();
     anim.setClipSet(kv::ClipSet::Explode);
     anim.setEnabled(false);
-    charge.add<kv::MeshRenderer>().set(kv::Mesh::Cone, kTnt);
+    charge.add<kv::MeshRenderer>().set(kv::Mesh::Box, kTnt);
     charge.get<kv::MeshRenderer>().setEnabled(false);
     const kv::Object blast = kv::createObject("Explosion", charge);
     blast.add<kv::Particles>().setLook({1.0f, 0.55f, 0.15f, 1}, 64, 6.0f, 1.0f);
