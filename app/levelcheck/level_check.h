@@ -20,6 +20,10 @@ namespace levelcheck {
 // among objects beginning in one frame is the engine's, so both are proven.
 inline constexpr float kSlowBladeSpeed = 20.0f;
 inline constexpr float kBriskBladeSpeed = 50.0f;
+// The level counts its coins this long after it comes up, and a coin is taken within this
+// distance of the character's capsule.
+inline constexpr float kCoinCountDelay = 1.0f;
+inline constexpr float kCoinPickupRadius = 0.6f;
 
 struct CheckOptions {
   MotionSettings motion;  // its bladeSpeed is replaced by each of `bladeSpeeds`

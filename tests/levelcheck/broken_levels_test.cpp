@@ -110,6 +110,11 @@ TEST(BrokenLevels, EachIsRefusedWithItsPlaceAndReason) {
         "#.....G.#",
         "#########"},
        "test.txt:6:2: the start is within reach of a moving hazard; the player stands there while the light is on"},
+      {"a coin taken before the level counts its coins",
+       {"#########",
+        "#Sc.c.cG#",
+        "#########"},
+       "test.txt:6:3: the coin L90-coin-1 can be taken before the level counts its coins, a second after it starts"},
   };
   for (const BrokenLevel& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,6 +124,17 @@ TEST(BrokenLevels, EachIsRefusedWithItsPlaceAndReason) {
     ASSERT_EQ(problems.size(), 1u) << (problems.empty() ? "" : problems.front());
     EXPECT_EQ(problems.front(), c.problem);
   }
+}
+
+TEST(BrokenLevels, ACoinNearTheStartBehindAWallIsFarEnough) {
+  // Four units from the start as the crow flies, over eight round the wall: out of a
+  // second's walk.
+  const CheckReport report = check({source(levelText(90, {"#########",
+                                                          "#S#c.c.c#",
+                                                          "#.#.###G#",
+                                                          "#...#####",
+                                                          "#########"}, "2"))});
+  EXPECT_TRUE(report.passed()) << problemsOf(report).front();
 }
 
 TEST(BrokenLevels, OneSpikeBedIsPassedByWaitingForIt) {
