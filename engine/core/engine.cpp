@@ -95,6 +95,7 @@ void Engine::frame(float dt) {
   delta_ = dt * timeScale_;
   now_ += delta_;
   unscaledNow_ += dt;
+  world_.beginFrame(frameCount_);
   sequences_.beginFrame(frameCount_);
   tweens_.beginFrame(frameCount_);
 

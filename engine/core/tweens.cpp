@@ -55,19 +55,19 @@ void Tweens::append(std::uint32_t seq, std::uint32_t child, std::uint32_t childG
   Tween& s = tweens_[seq];
   const float at = totalDuration(s);
   c->owned = true;
-  s.items.push_back({child, at, totalDuration(*c)});
+  s.items.push_back({child, childGeneration, at, totalDuration(*c)});
 }
 
 void Tweens::appendInterval(std::uint32_t seq, float seconds) {
   Tween& s = tweens_[seq];
-  s.items.push_back({0, totalDuration(s), std::max(0.0f, seconds)});
+  s.items.push_back({0, 0, totalDuration(s), std::max(0.0f, seconds)});
 }
 
 void Tweens::prependInterval(std::uint32_t seq, float seconds) {
   Tween& s = tweens_[seq];
   const float d = std::max(0.0f, seconds);
   for (Item& i : s.items) i.start += d;
-  s.items.insert(s.items.begin(), Item{0, 0, d});
+  s.items.insert(s.items.begin(), Item{0, 0, 0, d});
 }
 
 float Tweens::totalDuration(const Tween& t) const {
@@ -100,20 +100,21 @@ void Tweens::apply(std::uint32_t slot, float localTime) {
 }
 
 void Tweens::applySequence(Tween& seq, float, float t) {
-  for (const Item& i : seq.items) {
-    if (i.tween == 0) continue;
-    // a child not reached yet keeps its target untouched; once it has run, it holds its
-    // start value before its slot (a yoyo pass going back over it)
-    if (i.start > t && !tweens_[i.tween].captured) continue;
-    apply(i.tween, std::clamp(t - i.start, 0.0f, i.duration));
-  }
+  // A child not reached yet keeps its target untouched; once it has run, it holds its start
+  // value before its slot (a yoyo pass going back over it, a loop starting again). Steps on
+  // one object follow each other, so the steps ahead are set first, the nearest last, and
+  // then the steps reached, in order: the step in progress has the last word.
+  for (auto it = seq.items.rbegin(); it != seq.items.rend(); ++it)
+    if (childLive(*it) && it->start > t && tweens_[it->tween].captured) apply(it->tween, 0);
+  for (const Item& i : seq.items)
+    if (childLive(i) && i.start <= t) apply(i.tween, std::clamp(t - i.start, 0.0f, i.duration));
 }
 
 void Tweens::rewind(std::uint32_t slot) {
   Tween& t = tweens_[slot];
   if (t.kind == Kind::Sequence) {
     for (auto it = t.items.rbegin(); it != t.items.rend(); ++it)
-      if (it->tween != 0) rewind(it->tween);
+      if (childLive(*it)) rewind(it->tween);
     return;
   }
   if (!t.captured) return;
@@ -138,7 +139,7 @@ void Tweens::kill(std::uint32_t slot) {
   t.live = false;
   t.onComplete = nullptr;
   for (const Item& i : t.items)
-    if (i.tween != 0) kill(i.tween);
+    if (childLive(i)) kill(i.tween);
   free_.push_back(slot);
 }
 

@@ -23,6 +23,7 @@ class Tweens {
   enum class Kind : std::uint8_t { Move, Scale, Sequence };
   struct Item {  // an element of a sequence
     std::uint32_t tween = 0;  // slot of a child tween; 0 for an interval
+    std::uint32_t generation = 0;  // of the child: a child killed on its own is left out
     float start = 0, duration = 0;
   };
   struct Tween {
@@ -63,6 +64,9 @@ class Tweens {
   void apply(std::uint32_t slot, float localTime);   // set the target at this time of one pass
   void applySequence(Tween& seq, float from, float to);
   void rewind(std::uint32_t slot);
+  bool childLive(const Item& i) const {
+    return i.tween != 0 && tweens_[i.tween].live && tweens_[i.tween].generation == i.generation;
+  }
 
   World& world_;
   std::vector<Tween> tweens_;

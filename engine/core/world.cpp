@@ -421,7 +421,7 @@ void World::destroy(kv::ObjectId id, double delaySeconds) {
   ObjectRecord* r = get(id);
   if (!r) return;
   if (delaySeconds > 0) {
-    delayed_.push_back({id, delaySeconds});
+    delayed_.push_back({id, delaySeconds, frame_});
     return;
   }
   if (r->pendingDestroy) return;
@@ -458,6 +458,10 @@ void World::destroyNow(kv::ObjectId id, bool detach) {
 
 void World::flushDestroys(float scaledDt) {
   for (std::size_t i = 0; i < delayed_.size();) {
+    if (delayed_[i].since >= frame_) {
+      ++i;
+      continue;
+    }
     delayed_[i].remaining -= scaledDt;
     if (delayed_[i].remaining <= 1e-7) {
       destroy(delayed_[i].id, 0);

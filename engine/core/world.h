@@ -117,6 +117,9 @@ class World {
   bool building() const { return building_; }
 
   // frame steps (the Engine calls these in its documented order)
+  // A delay asked for within a frame counts from the next one, as a sequence's wait does: the
+  // frame's time has already passed when its hooks run.
+  void beginFrame(std::uint64_t frame) { frame_ = frame; }
   void runPendingBegins();
   void runFrameHooks();
   void flushDestroys(float scaledDt);
@@ -140,7 +143,7 @@ class World {
   std::vector<ObjectRecord> slots_;
   std::vector<std::uint32_t> free_;
   std::vector<kv::ObjectId> roots_;
-  struct Delayed { kv::ObjectId id; double remaining; };
+  struct Delayed { kv::ObjectId id; double remaining; std::uint64_t since; };
   std::vector<Delayed> delayed_;
   std::vector<kv::ObjectId> pendingDestroy_;
   std::vector<ComponentObserver*> observers_;
@@ -155,6 +158,7 @@ class World {
   std::vector<std::pair<kv::ObjectId, std::uint32_t>> pendingBegins_;
   std::vector<std::pair<kv::ObjectId, std::uint32_t>> pendingScratch_;
   std::vector<kv::ObjectId> scratchActivated_;
+  std::uint64_t frame_ = 0;
   std::uint32_t nextSerial_ = 1;
   std::uint64_t transformSerial_ = 0;
   std::vector<kv::ObjectId> moved_;

@@ -2,9 +2,14 @@
 // that throw, quit.
 #include <gtest/gtest.h>
 
+#include "engine/core/physics_backend.h"
 #include "fixture.h"
-#include "probe.h"
+#include "platform/animation.h"
+#include "platform/input.h"
 #include "platform/registry.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "probe.h"
 
 using namespace testing_support;
 
@@ -131,6 +136,88 @@ TEST_F(Lifecycle, FrameOrderIsInputBeginFrameSequencesTweensDestroysLoad) {
   EXPECT_EQ(order, (std::vector<std::string>{"frame 1", "frame 2", "sequence x=0"}));
   EXPECT_FLOAT_EQ(mover.position().x, 10);
   EXPECT_FALSE(kv::findRoot("doomed"));
+}
+
+// Stands in for the physics: reports one trigger entry when armed.
+class ScriptedPhysics : public engine::PhysicsBackend {
+ public:
+  engine::ContactEvent contact;
+  bool armed = false;
+  void moveCharacter(kv::ObjectId, kv::Vec3, float) override {}
+  void step(float, std::vector<engine::ContactEvent>& events) override {
+    journal().push_back("physics");
+    if (armed) events.push_back(contact);
+    armed = false;
+  }
+  void enabledChanged(kv::ObjectId, kv::ComponentKind) override {}
+  void shapeChanged(kv::ObjectId, kv::ComponentKind) override {}
+  void addTorque(kv::ObjectId, kv::Vec3) override {}
+  void componentRemoved(kv::ObjectId id, kv::ComponentKind, engine::Component&) override {
+    journal().push_back("removed " + kv::Object(id).name());
+  }
+};
+
+// Sees the start of the frame and the end of the animators' step, and the scene going.
+class Watcher : public engine::FrameSystem {
+ public:
+  kv::Object hero;
+  void beforeFrame(float) override { journal().push_back(std::string("input escape=") + (kv::input::keyDown(kv::Key::Escape) ? "1" : "0")); }
+  void afterFrame(float) override {
+    journal().push_back(std::string("after animators: death ") + (hero.get<kv::Animator>().isTriggerSet("death") ? "pending" : "taken"));
+  }
+  void sceneUnloaded() override { journal().push_back("unloaded"); }
+};
+
+TEST_F(Lifecycle, EveryStepOfAFrameRunsInItsDocumentedPlace) {
+  ScriptedPhysics physics;
+  Watcher watcher;
+  f.engine.setPhysics(&physics);
+  f.engine.addSystem(&watcher);
+  kv::Object late, doomed;
+  bool built = false;
+  f.launch([&] {
+    if (built) {
+      journal().push_back("scene built again");
+      return;
+    }
+    built = true;
+    Probe& p = probe(kv::createObject("p"), "p");
+    watcher.hero = kv::createObject("hero");
+    watcher.hero.add<kv::Animator>().setClipSet(kv::ClipSet::Character);
+    doomed = kv::createObject("doomed");
+    doomed.add<kv::Text>();
+    late = kv::createObject("late");
+    probe(late, "late");
+    late.setActive(false);
+    p.begun = [&](Probe& self) {
+      self.start([]() -> kv::TimedSequence {
+        co_await kv::nextFrame();
+        journal().push_back("sequence");
+      }());
+      kv::tween::moveTo(self.object(), {1, 0, 0}, 0).onComplete([&] {
+        journal().push_back(std::string("tween done: death ") + (watcher.hero.get<kv::Animator>().isTriggerSet("death") ? "pending" : "taken"));
+      });
+    };
+    p.framed = [&](Probe& self) {
+      if (self.frames != 2) return;
+      watcher.hero.get<kv::Animator>().setTrigger("death");
+      kv::destroy(doomed);
+      kv::loadScene(0);
+    };
+  });
+  f.frames(1);
+  // between frames: a key goes down, an object wakes and is touched by the next step
+  late.setActive(true);
+  f.engine.input().pressKey(kv::Key::Escape);
+  physics.contact = {engine::ContactEvent::Kind::Volume, late.id(), watcher.hero.id()};
+  physics.armed = true;
+  journal().clear();
+  f.frames(1);
+  EXPECT_EQ(journal(), (std::vector<std::string>{
+                           "input escape=1", "physics", "late.volume:hero", "late.begin", "p.frame", "late.frame", "sequence",
+                           "tween done: death pending", "after animators: death taken", "removed doomed", "removed hero",
+                           "unloaded", "scene built again"}));
+  f.engine.setPhysics(nullptr);
 }
 
 TEST_F(Lifecycle, RegistryBindsFieldsAndOperationsByName) {

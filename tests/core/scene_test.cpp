@@ -70,6 +70,32 @@ TEST_F(Scene, DelayedDestroyCountsGameTime) {
   EXPECT_FALSE(o);
 }
 
+TEST_F(Scene, DelayedDestroyAskedInAFrameCountsFromThatMoment) {
+  // A pickup effect left in a hook with a life of 1 s, and a sequence of the same hook that
+  // waits 1 s: the effect is still there when the sequence wakes, and goes that frame.
+  kv::Object fx;
+  Probe* p = nullptr;
+  f.launch([&] {
+    fx = kv::createObject("effect");
+    p = &probe(kv::createObject("pickup"), "pickup");
+  });
+  bool effectThereAfterTheWait = false;
+  p->framed = [&](Probe& self) {
+    if (self.frames != 1) return;
+    kv::destroy(fx, 1.0f);
+    self.start([](kv::Object effect, bool* there) -> kv::TimedSequence {
+      co_await kv::seconds(1);
+      *there = static_cast<bool>(effect);
+    }(fx, &effectThereAfterTheWait));
+  };
+  f.frames(1, 0.25f);
+  f.frames(3, 0.25f);  // 0.75 s of game time since the call
+  EXPECT_TRUE(fx);
+  f.frames(1, 0.25f);  // 1 s
+  EXPECT_TRUE(effectThereAfterTheWait);
+  EXPECT_FALSE(fx);
+}
+
 TEST_F(Scene, CopyOfATemplateCopiesTheSubtreeWithComponentsAndBehaviours) {
   kv::Object templ;
   f.launch([&] {

@@ -83,6 +83,56 @@ TEST_F(Tweens, PauseFreezesAndRestartJumpsBackToTheStartAndItsInterval) {
   EXPECT_LT(spike.position().y, 5);
 }
 
+TEST_F(Tweens, SequenceOfMovesOnOneObjectReplaysEveryStepOnEachLoop) {
+  // Across then up, 1 s each: every loop passes through both steps, going back in order on a
+  // yoyo and from the start again on a restart.
+  struct Case {
+    const char* name;
+    kv::LoopType loop;
+    std::vector<kv::Vec3> expected;  // every 0.5 s from 2.25 s on, the second loop and the third
+  };
+  const Case cases[] = {
+      {"yoyo", kv::LoopType::Yoyo, {{1, 0.75f, 5}, {1, 0.25f, 5}, {0.75f, 0, 5}, {0.25f, 0, 5}, {0.25f, 0, 5}, {0.75f, 0, 5}, {1, 0.25f, 5}}},
+      {"restart", kv::LoopType::Restart, {{0.25f, 0, 5}, {0.75f, 0, 5}, {1, 0.25f, 5}, {1, 0.75f, 5}, {0.25f, 0, 5}, {0.75f, 0, 5}, {1, 0.25f, 5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    spike.setPosition({0, 0, 5});
+    kv::TweenSequence seq = kv::tween::sequence();
+    seq.append(kv::tween::moveTo(spike, {1, 0, 5}, 1).setEase(kv::Ease::Linear));
+    seq.append(kv::tween::moveTo(spike, {1, 1, 5}, 1).setEase(kv::Ease::Linear));
+    seq.setLoops(-1, c.loop);
+    f.frames(1, 0.0f);
+    f.frames(225, 0.01f);
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      const kv::Vec3 p = spike.position();
+      EXPECT_NEAR(p.x, c.expected[i].x, 0.02f) << "at " << 2.25 + 0.5 * static_cast<double>(i) << " s";
+      EXPECT_NEAR(p.y, c.expected[i].y, 0.02f) << "at " << 2.25 + 0.5 * static_cast<double>(i) << " s";
+      f.frames(50, 0.01f);
+    }
+    seq.kill();
+  }
+}
+
+TEST_F(Tweens, KilledStepOfASequenceLeavesTheSequenceAndOtherTweensAlone) {
+  // The step's slot is handed to the next tween made: the sequence must not drive that one,
+  // nor take it down when the sequence itself is killed.
+  kv::Object other = kv::createObject("other");
+  kv::Tween step = kv::tween::moveTo(spike, {0, 3, 0}, 1).setEase(kv::Ease::Linear);
+  kv::TweenSequence seq = kv::tween::sequence();
+  seq.append(step);
+  step.kill();
+  kv::Tween unrelated = kv::tween::moveTo(other, {4, 0, 0}, 2).setEase(kv::Ease::Linear);
+  f.frames(1, 0.0f);
+  f.frames(50, 0.01f);
+  EXPECT_NEAR(other.position().x, 1, 1e-3);
+  EXPECT_NEAR(spike.position().y, 5, 1e-3);
+  seq.kill();
+  EXPECT_TRUE(unrelated.alive());
+  f.frames(50, 0.01f);
+  EXPECT_NEAR(other.position().x, 2, 1e-3);
+}
+
 TEST_F(Tweens, ScaleTweenCompletesOnceAndRunsItsAction) {
   int done = 0;
   kv::tween::scaleTo(spike, {-2, -2, -2}, 1).setEase(kv::Ease::InBounce).onComplete([&] { ++done; });
