@@ -13,6 +13,7 @@
 #include "app/runner/script.h"
 #include "app/runner/verdict.h"
 #include "app/session/game_session.h"
+#include "engine/ads/simulated_ad_client.h"
 
 namespace scenario {
 
@@ -25,7 +26,10 @@ struct RunState {
   std::ostream& out;
   double dt = 1.0 / 60.0;
   bool started = false;         // the first start has happened: the engine exists
-  std::size_t logStart = 0;     // the first log line of the first start
+  // Where the current application run began (its `start`, or the start of a `relaunch`):
+  // the log, the scene loads and the ad requests a script looks at count from there.
+  std::size_t logStart = 0;     // the first log line of the run
+  engine::AdRequestCounts adsAtStart;  // the ad client keeps counting across runs
   bool stickHeld = false;       // a `stick` line has been given
   float stickX = 0, stickY = 0;
   std::vector<std::string> keysSeen;  // store keys the script named, for `print prefs`
@@ -36,6 +40,8 @@ struct RunState {
   void applyStick();
   void runFrames(std::int64_t count);
   void noteKey(std::string_view key);
+  void markRunStart();  // a new application run begins now
+  int adShowsSinceStart(engine::AdKind kind) const;
 };
 
 struct Command {

@@ -121,7 +121,17 @@ void addActingCommands(CommandTable& table) {
                if (!t) return t.failure;
                const kv::Slider slider(t.object);
                if (!slider) return Verdict::reason(t.object.name() + " has no slider");
+               const float before = slider.value();
                slider.setValue(static_cast<float>(numberArg(a[1])));
+               // The slider reports only a change; a slide to where it stands reports its
+               // value all the same, so the handler runs on every slide.
+               if (slider.value() == before) {
+                 const float elsewhere = before != slider.minValue() ? slider.minValue() : slider.maxValue();
+                 if (elsewhere != before) {
+                   slider.setValueWithoutNotify(elsewhere);
+                   slider.setValue(before);
+                 }
+               }
                return Verdict::pass();
              }});
   table.add({"call", "call Class.Operation [ARG]", "member text?", {}, call});

@@ -247,7 +247,7 @@ void addExpectCommands(CommandTable& table) {
   table.add({"expect ad-requests", "expect ad-requests banner|interstitial|rewarded N", "banner|interstitial|rewarded count", {},
              [](RunState& s, Args a) {
                const engine::AdKind kind = *engine::adKindNamed(a[0].text);
-               const int n = s.session.ads().requests().shows(kind);
+               const int n = s.adShowsSinceStart(kind);
                return passIf(n == intArg(a[1]), std::to_string(n));
              }});
 }

@@ -10,8 +10,10 @@ namespace {
 
 // A new application run, on the store as it is.
 Verdict launch(RunState& s, bool relaunch) {
-  if (!s.started) s.logStart = s.session.log().lines().size();
   const bool wasStarted = s.started;
+  // the quit of a relaunch, its hooks' log lines and ad requests, belong to the run it ends
+  if (relaunch || wasStarted) s.session.quit();
+  s.markRunStart();
   s.started = true;
   s.session.setBeforeFrame([&s] { s.applyStick(); });  // the first frame of the run too
   if (relaunch || wasStarted) s.session.relaunch(static_cast<float>(s.dt));

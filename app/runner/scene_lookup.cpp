@@ -224,7 +224,7 @@ SceneLookup::Found SceneLookup::resolve(const Path& path) const {
 
 kv::Behaviour* SceneLookup::behaviourBelow(kv::Object object, std::string_view className) const {
   engine::ObjectRecord* r = world_.get(object.id());
-  if (!r) return nullptr;
+  if (!r || r->pendingDestroy) return nullptr;
   for (engine::BehaviourSlot& s : r->behaviours)
     if (s.behaviour && s.behaviour->className() == className) return s.behaviour.get();
   for (kv::ObjectId c : r->children)
@@ -233,8 +233,12 @@ kv::Behaviour* SceneLookup::behaviourBelow(kv::Object object, std::string_view c
 }
 
 kv::Object SceneLookup::componentBelow(kv::Object object, kv::ComponentKind kind) const {
-  const kv::ObjectId id = world_.findComponent(object.id(), kind);
-  return id.generation ? kv::Object(id) : kv::Object();
+  const engine::ObjectRecord* r = world_.get(object.id());
+  if (!r || r->pendingDestroy) return {};
+  if (r->components[static_cast<std::size_t>(kind)]) return object;
+  for (kv::ObjectId c : r->children)
+    if (const kv::Object found = componentBelow(kv::Object(c), kind)) return found;
+  return {};
 }
 
 }  // namespace scenario

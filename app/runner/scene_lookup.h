@@ -36,9 +36,11 @@ class SceneLookup {
 
   // Not destroyed, and not about to be at the end of this frame.
   bool exists(kv::Object object) const;
-  // The first behaviour of a class on the object or below it, in scene order.
+  // The first behaviour of a class on the object or below it, in scene order; destroyed
+  // objects are passed over, as paths pass them over.
   kv::Behaviour* behaviourBelow(kv::Object object, std::string_view className) const;
-  // The object carrying a kind of component: the object itself, else the first below it.
+  // The object carrying a kind of component: the object itself, else the first below it
+  // (destroyed ones passed over).
   kv::Object componentBelow(kv::Object object, kv::ComponentKind kind) const;
   // Children not destroyed (a destroy lands at the end of the frame; scripts see it at once).
   int liveChildCount(kv::Object object) const;

@@ -71,6 +71,26 @@ TEST_F(RunnerTest, PressClicksOnlyWhatAUserCouldClick) {
   EXPECT_EQ(err(), "t.scn:1: expected press /Panel got: Panel has no button\n");
 }
 
+// A slide always reports the slider's value, also where the slider already stands or is
+// limited to the value it has.
+TEST_F(RunnerTest, SlideFiresTheChangeEventEvenWithoutAChange) {
+  startWith([] {
+    buildBoxScene();
+    const kv::Slider slider = kv::createObject("vol").add<kv::Slider>();
+    slider.setRange(-80, 0);
+    slider.setValueWithoutNotify(-20);
+    kv::Binding b{kv::findRoot("Holder"), "RunnerProbe", "TakeFloat"};
+    b.arg = kv::Binding::Arg::EventValue;
+    slider.bind(b);
+  });
+  EXPECT_EQ(run("slide /vol -20\nexpect field RunnerProbe.lastFloat -20\nexpect value /vol -20\n"
+                "slide /vol 5\nexpect field RunnerProbe.lastFloat 0\n"
+                "set RunnerProbe.lastFloat 7\nslide /vol 30\nexpect field RunnerProbe.lastFloat 0\nexpect value /vol 0\n"
+                "slide /vol -80\nset RunnerProbe.lastFloat 7\nslide /vol -200\nexpect field RunnerProbe.lastFloat -80\n"),
+            0)
+      << err();
+}
+
 TEST_F(RunnerTest, MakeAddsATriggerAsTheLastChild) {
   startWith(buildBoxScene);
   EXPECT_EQ(run("make /Box/b coin \"Coin 9\"\nexpect children /Box/b 2\nexpect tag /Box/b/1 coin\n"

@@ -1,4 +1,5 @@
 // expect field / static / clip and the other looks, against values of every kind.
+#include "engine/ads/simulated_ad_client.h"
 #include "platform/animation.h"
 #include "platform/ui.h"
 #include "tests/runner/case_name.h"
@@ -118,14 +119,81 @@ TEST_F(RunnerTest, WidgetsAnimatorsAndAudio) {
   EXPECT_NE(err().find("got runner-song"), std::string::npos) << err();
 }
 
-TEST_F(RunnerTest, LogIsSearchedFromTheFirstStart) {
+// A destroy lands at the end of the frame; between frames a script already looks past it,
+// below a path as along one.
+TEST_F(RunnerTest, LooksBelowAnObjectPassOverDestroyedOnes) {
+  startWith([] {
+    buildBoxScene();
+    const kv::Object card = kv::createObject("Card");
+    kv::createObject("old", card).add<kv::Text>().setText("3 LC");
+    kv::createObject("new", card).add<kv::Text>().setText("4 LC");
+    kv::createObject("oldButton", card).add<kv::Button>().setInteractable(false);
+    kv::createObject("newButton", card).add<kv::Button>();
+    kv::createObject("oldProbe", card).addBehaviour<RunnerProbe>().claimsInstance = false;
+    RunnerProbe& later = kv::createObject("newProbe", card).addBehaviour<RunnerProbe>();
+    later.claimsInstance = false;
+    later.setEnabled(false);
+  });
+  const kv::Object card = kv::findRoot("Card");
+  ASSERT_EQ(run("expect text /Card \"3 LC\"\nexpect interactable /Card false\nexpect enabled /Card RunnerProbe true\n"), 0)
+      << err();
+  kv::destroy(card.child(0));
+  kv::destroy(card.child(2));
+  kv::destroy(card.child(4));
+  EXPECT_EQ(run("expect text /Card \"4 LC\"\nexpect interactable /Card true\nexpect enabled /Card RunnerProbe false\n"
+                "expect children /Card 3\n"),
+            0)
+      << err();
+}
+
+TEST_F(RunnerTest, LogIsSearchedFromTheStartOfTheRun) {
   game_.log().add("written before the game started");
   ASSERT_EQ(run("start\nexpect nolog \"before the game\"\n"), 0) << err();
   kv::log("Coin picked up at level 3");
-  EXPECT_EQ(run("expect log \"picked up\"\nexpect nolog \"zebra\"\nrelaunch\nexpect log \"level 3\"\n"), 0) << err();
+  EXPECT_EQ(run("expect log \"picked up\"\nexpect nolog \"zebra\"\n"), 0) << err();
   EXPECT_EQ(run("expect nolog \"picked\"\n"), 1);
   EXPECT_NE(err().find("got \"Coin picked up at level 3\""), std::string::npos) << err();
 }
+
+// What a script counts "since start" is the current application run's: from its `start`, or
+// the start a `relaunch` makes. A `quit` ends the run, and its lines and requests stay in view
+// until the next start.
+class SinceStart : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SinceStart, LogSceneLoadsAndAdRequestsCountFromTheRunsStart) {
+  session::Options options;
+  // a scene that says the same line every time it is built
+  options.onEngine = [](engine::Engine& e) { e.setSceneBuilder([] { kv::log("scene built"); }); };
+  session::GameSession game(options);
+  std::ostringstream out, err;
+  scenario::Runner runner(game, out, err);
+  auto run = [&](const std::string& text) {
+    err.str("");
+    return runner.runText(text, "t.scn");
+  };
+  ASSERT_EQ(run("start\nexpect log \"scene built\"\nexpect scene-loads 1\n"), 0) << err.str();
+  kv::log("Coin picked up at level 3");
+  game.engine().requestLoad(0);
+  game.ads().show("Interstitial_Android", nullptr);
+  game.ads().show("Rewarded_Android", nullptr);
+  game.ads().show("Interstitial_Android", nullptr);
+  ASSERT_EQ(run("frame\nexpect scene-loads 2\nexpect ad-requests interstitial 2\nexpect ad-requests rewarded 1\n"
+                "quit\nexpect log \"picked up\"\nexpect ad-requests interstitial 2\n"),
+            0)
+      << err.str();
+  // the run ended on "scene built": the new run's own "scene built" must not be lost in it
+  EXPECT_EQ(run(std::string(GetParam()) + "\n"
+                "expect log \"scene built\"\nexpect nolog \"picked up\"\nexpect scene-loads 1\n"
+                "expect ad-requests interstitial 0\nexpect ad-requests rewarded 0\nexpect ad-requests banner 0\n"),
+            0)
+      << err.str();
+  game.ads().show("Interstitial_Android", nullptr);
+  EXPECT_EQ(run("expect ad-requests interstitial 1\nexpect ad-requests interstitial 2\n"), 1);
+  EXPECT_EQ(err.str(), "t.scn:2: expected ad-requests interstitial 2 got 1\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Restarts, SinceStart, ::testing::Values("start", "relaunch"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(RunnerTest, PrefsRoundTripAndTypes) {
   EXPECT_EQ(run("prefs int Coin 40\nprefs float music 0.5\nprefs text LastTimeClicked \"6391\"\nprefs int Gone 1\nprefs erase Gone\n"
