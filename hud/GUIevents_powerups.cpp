@@ -20,11 +20,6 @@ constexpr std::int32_t kPowerUpMaximum = 6;
 constexpr float kRestingBladeSpeed = 50;
 constexpr float kSpikeDrop = 2;
 
-// group buttons and their countdown images, by position
-constexpr int kSlowDown = 0;
-constexpr int kAntiWall = 1;
-constexpr int kAntiObstacle = 2;
-
 // The bar that drains while a timed power-up runs: full when pressed, empty after its
 // duration of game time. A duration of 0 or less empties it in the first frame.
 class Countdown {
@@ -136,13 +131,13 @@ void GUIevents::SlowDown() {
   tmp = volume.motionBlur();
   if (tmp) tmp.setActive(true);
   gm->SlowDownTimes -= 1;
-  hud::writeClampedCount(groupButton(object(), kSlowDown), gm->SlowDownTimes, kPowerUpMaximum);
+  hud::writeClampedCount(groupButton(object(), hud::kSlowDownButton), gm->SlowDownTimes, kPowerUpMaximum);
   start(SpeedUp(SlowDuration));
 }
 
 kv::TimedSequence GUIevents::SpeedUp(float ActionDuration) {
-  const kv::Object button = groupButton(object(), kSlowDown);
-  Countdown j(button, countdownImage(object(), kSlowDown), ActionDuration);
+  const kv::Object button = groupButton(object(), hud::kSlowDownButton);
+  Countdown j(button, countdownImage(object(), hud::kSlowDownButton), ActionDuration);
   do {
     j.drain();
     co_await kv::nextFrame();
@@ -169,13 +164,13 @@ void GUIevents::AntiWall() {
   });
   playerEffect("AntiWall FX").setActive(true);
   gm->AntiWallTimes -= 1;
-  hud::writeClampedCount(groupButton(object(), kAntiWall), gm->AntiWallTimes, kPowerUpMaximum);
+  hud::writeClampedCount(groupButton(object(), hud::kAntiWallButton), gm->AntiWallTimes, kPowerUpMaximum);
   start(wallActive(AntiWallDuration));
 }
 
 kv::TimedSequence GUIevents::wallActive(float ActionDuration) {
-  const kv::Object button = groupButton(object(), kAntiWall);
-  Countdown k(button, countdownImage(object(), kAntiWall), ActionDuration);
+  const kv::Object button = groupButton(object(), hud::kAntiWallButton);
+  Countdown k(button, countdownImage(object(), hud::kAntiWallButton), ActionDuration);
   do {
     k.drain();
     co_await kv::nextFrame();
@@ -209,14 +204,14 @@ void GUIevents::NoObstacles() {
     }
   });
   gm->AntiObstaclesTimes -= 1;
-  hud::writeClampedCount(groupButton(object(), kAntiObstacle), gm->AntiObstaclesTimes, kPowerUpMaximum);
+  hud::writeClampedCount(groupButton(object(), hud::kAntiObstacleButton), gm->AntiObstaclesTimes, kPowerUpMaximum);
   playerEffect("No Obstacle FX").setActive(true);
   start(ObstaclesAreBack(NoObstacleDuration));
 }
 
 kv::TimedSequence GUIevents::ObstaclesAreBack(float ActionDuration) {
-  const kv::Object button = groupButton(object(), kAntiObstacle);
-  Countdown k(button, countdownImage(object(), kAntiObstacle), ActionDuration);
+  const kv::Object button = groupButton(object(), hud::kAntiObstacleButton);
+  Countdown k(button, countdownImage(object(), hud::kAntiObstacleButton), ActionDuration);
   do {
     k.drain();
     co_await kv::nextFrame();

@@ -9,17 +9,9 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "play/GameManager.h"
+#include "play/HudChildren.h"
 
 namespace hud {
-
-// The HUD's direct children by position.
-inline constexpr int kEagleVisionChild = 0;
-inline constexpr int kJoystickChild = 3;
-inline constexpr int kLightChild = 4;
-inline constexpr int kVictoryChild = 6;
-inline constexpr int kPowerUpGroup = 7;      // 7/0 slow-down, 7/1 anti-wall, 7/2 anti-obstacle
-inline constexpr int kTutorialGateChild = 9; // 9/0 is hidden while the tutorial runs
-inline constexpr int kCountdownImages = 11;  // 11/0, 11/1, 11/2 in the order of the group
 
 inline GameManager* record() { return GameManager::instance.get(); }
 

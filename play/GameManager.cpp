@@ -9,18 +9,10 @@
 #include "platform/prefs.h"
 #include "platform/time.h"
 #include "play/CountLabel.h"
+#include "play/HudChildren.h"
 #include "play/SoundFXpooler.h"
 
 namespace {
-
-// HUD children reached by position (the HUD's layout fixes them).
-constexpr int kEagleVisionChild = 0;
-constexpr int kLightChild = 4;
-constexpr int kPowerUpGroupChild = 7;
-constexpr int kTutorialHiddenChild = 9;
-constexpr int kSlowDownButton = 0;
-constexpr int kAntiWallButton = 1;
-constexpr int kAntiObstacleButton = 2;
 
 // The first level of each music band; from the third band on the slow-down button shows,
 // from the fourth the eagle-vision button.
@@ -109,20 +101,20 @@ void GameManager::onBegin() {
   starscoinss = 0;
   startMusicAndLatePowerUps(CheckpointIndex);
 
-  const kv::Object group = MainCanvas.child(kPowerUpGroupChild);
-  makeUnpressableWhenSpent(group.child(kSlowDownButton), SlowDownTimes);
-  makeUnpressableWhenSpent(group.child(kAntiObstacleButton), AntiObstaclesTimes);
-  makeUnpressableWhenSpent(group.child(kAntiWallButton), AntiWallTimes);
-  makeUnpressableWhenSpent(MainCanvas.child(kEagleVisionChild), EagleVisionTimes);
-  writeCounters(MainCanvas.child(kEagleVisionChild), MainCanvas.child(kLightChild));
+  const kv::Object group = MainCanvas.child(hud::kPowerUpGroup);
+  makeUnpressableWhenSpent(group.child(hud::kSlowDownButton), SlowDownTimes);
+  makeUnpressableWhenSpent(group.child(hud::kAntiObstacleButton), AntiObstaclesTimes);
+  makeUnpressableWhenSpent(group.child(hud::kAntiWallButton), AntiWallTimes);
+  makeUnpressableWhenSpent(MainCanvas.child(hud::kEagleVisionChild), EagleVisionTimes);
+  writeCounters(MainCanvas.child(hud::kEagleVisionChild), MainCanvas.child(hud::kLightChild));
 
   placeCharacter();
   removeCollected();
   prepareHud(CheckpointIndex);
 
   visibilityTimes = counts::add(keys::load(keys::visibilityTimes), 2);
-  play::writeCount(MainCanvas.child(kLightChild), visibilityTimes);
-  makeUnpressableWhenSpent(MainCanvas.child(kLightChild), visibilityTimes);
+  play::writeCount(MainCanvas.child(hud::kLightChild), visibilityTimes);
+  makeUnpressableWhenSpent(MainCanvas.child(hud::kLightChild), visibilityTimes);
 
   start(ChangeBlendTime());
 }
@@ -130,10 +122,10 @@ void GameManager::onBegin() {
 void GameManager::writeCounters(kv::Object eagleVision, kv::Object light) {
   play::writeCount(eagleVision, EagleVisionTimes);
   play::writeCount(light, visibilityTimes);
-  const kv::Object group = MainCanvas.child(kPowerUpGroupChild);
-  play::writeCount(group.child(kSlowDownButton), SlowDownTimes);
-  play::writeCount(group.child(kAntiWallButton), AntiWallTimes);
-  play::writeCount(group.child(kAntiObstacleButton), AntiObstaclesTimes);
+  const kv::Object group = MainCanvas.child(hud::kPowerUpGroup);
+  play::writeCount(group.child(hud::kSlowDownButton), SlowDownTimes);
+  play::writeCount(group.child(hud::kAntiWallButton), AntiWallTimes);
+  play::writeCount(group.child(hud::kAntiObstacleButton), AntiObstaclesTimes);
 }
 
 void GameManager::startMusicAndLatePowerUps(std::int32_t levelNumber) {
@@ -149,8 +141,8 @@ void GameManager::startMusicAndLatePowerUps(std::int32_t levelNumber) {
     kv::log("GameManager: no musicLevels entry " + std::to_string(band) + " for level " +
             std::to_string(levelNumber));
   }
-  MainCanvas.child(kPowerUpGroupChild).child(kSlowDownButton).setActive(levelNumber >= kThirdBand);
-  MainCanvas.child(kEagleVisionChild).setActive(levelNumber >= kFourthBand);
+  MainCanvas.child(hud::kPowerUpGroup).child(hud::kSlowDownButton).setActive(levelNumber >= kThirdBand);
+  MainCanvas.child(hud::kEagleVisionChild).setActive(levelNumber >= kFourthBand);
 }
 
 void GameManager::placeCharacter() {
@@ -201,7 +193,7 @@ void GameManager::prepareHud(std::int32_t levelNumber) {
     MainCanvas.childNamed("Buttonnn").setActive(false);
     MainCanvas.childNamed("txt").setActive(false);
     if (script) script->setEnabled(false);
-    MainCanvas.child(kPowerUpGroupChild).setActive(true);
+    MainCanvas.child(hud::kPowerUpGroup).setActive(true);
     return;
   }
   if (keys::has(keys::DestroyCoin)) kv::destroy(CoinTutorial);
@@ -211,9 +203,9 @@ void GameManager::prepareHud(std::int32_t levelNumber) {
   MainCanvas.childNamed("ActivatingLight").setActive(false);
   MainCanvas.childNamed("Buttonnn").setActive(true);
   MainCanvas.childNamed("txt").setActive(true);
-  MainCanvas.child(kTutorialHiddenChild).child(0).setActive(false);
+  MainCanvas.child(hud::kTutorialGateChild).child(0).setActive(false);
   if (script) script->setEnabled(true);
-  MainCanvas.child(kPowerUpGroupChild).setActive(false);
+  MainCanvas.child(hud::kPowerUpGroup).setActive(false);
 }
 
 kv::TimedSequence GameManager::ChangeBlendTime() {

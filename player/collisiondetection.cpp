@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "play/CountLabel.h"
 #include "play/GameManager.h"
+#include "play/HudChildren.h"
 
 namespace {
 
@@ -28,12 +29,6 @@ constexpr int kCoinBurst = 3;
 constexpr int kLightBurst = 4;
 constexpr float kEffectLife = 3.0f;
 constexpr float kReviveCountdown = 7.0f;
-
-// HUD children
-constexpr int kJoystickChild = 3;
-constexpr int kLightChild = 4;
-constexpr int kEagleVisionChild = 0;
-constexpr int kPowerUpGroup = 7;
 
 GameManager* record() { return GameManager::instance.get(); }
 
@@ -177,7 +172,7 @@ kv::TimedSequence collisiondetection::gameOver(float ActionDuration) {
   GameManager* gm = record();
   if (!gm) co_return;
   gm->GameOver.setActive(true);
-  gm->MainCanvas.child(kJoystickChild).setActive(false);
+  gm->MainCanvas.child(hud::kJoystickChild).setActive(false);
   playClip(kGameOverClip);
   gm->GameOver.child(1).setActive(true);
   float remaining = 1;
@@ -201,7 +196,7 @@ void collisiondetection::LoseDirectly() {
   levelMusic(*gm).pause();
   gm->GameOver.setActive(true);
   gm->GameOver.child(1).setActive(false);
-  gm->MainCanvas.child(kJoystickChild).setActive(false);
+  gm->MainCanvas.child(hud::kJoystickChild).setActive(false);
   playClip(kGameOverClip);
   setMovement(false);
 }
@@ -227,7 +222,7 @@ kv::TimedSequence collisiondetection::victory() {
   const kv::Object panel = hud.childNamed("Victory");
   panel.setActive(true);
   panel.child(3).find<kv::Text>().setText(play::coinText(gm->Coins));
-  for (int child : {kJoystickChild, kLightChild, kEagleVisionChild, kPowerUpGroup}) hud.child(child).setActive(false);
+  for (int child : {hud::kJoystickChild, hud::kLightChild, hud::kEagleVisionChild, hud::kPowerUpGroup}) hud.child(child).setActive(false);
 
   // The whole award comes with the first star; the others only appear.
   const bool first = gm->CheckpointIndex > highLevel;
