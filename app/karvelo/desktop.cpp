@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 #include "content/sounds/sounds.h"
 #include "engine/ads/simulated_ad_client.h"
+#include "engine/prefs/prefs_path.h"
 
 namespace desktop {
 
@@ -29,15 +28,8 @@ double lap(Clock::time_point& since) {
 }  // namespace
 
 std::string userFontCache() {
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::filesystem::path(home) / ".cache";
-  } else {
-    return {};
-  }
-  return (base / "karvelo" / "font-atlas.bin").string();
+  const auto folder = engine::userGameFolder("XDG_CACHE_HOME", ".cache");
+  return folder ? (*folder / "font-atlas.bin").string() : std::string();
 }
 
 Desktop::Desktop(const DesktopOptions& options) : options_(options) {
