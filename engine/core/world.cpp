@@ -482,6 +482,12 @@ void World::flushDestroys(float scaledDt) {
   if (pendingDestroy_.empty()) pendingDestroy_.swap(batch);  // keep the capacity
 }
 
+bool World::firstMiss(kv::ObjectId parent, std::string_view name, std::string_view caller) {
+  std::string key = std::to_string(parent.slot) + "/" + std::to_string(parent.generation) + "/";
+  key.append(name).append("/").append(caller);
+  return missesSeen_.insert(std::move(key)).second;
+}
+
 void World::destroyAllNow() {
   const std::vector<kv::ObjectId> rootsNow = roots_;
   for (kv::ObjectId id : rootsNow) destroyNow(id, false);
@@ -491,6 +497,7 @@ void World::destroyAllNow() {
   delayed_.clear();
   pendingDestroy_.clear();
   pendingBegins_.clear();
+  missesSeen_.clear();
   frameOrderDirty_ = true;
 }
 
