@@ -132,7 +132,18 @@ float Animator::speed() const { KV_ANIM; return a ? a->speed : 1; }
 void Animator::setSpeed(float speed) const { KV_ANIM; if (a) a->speed = speed; }
 bool Animator::enabled() const { KV_ANIM; return a && a->enabled; }
 void Animator::setEnabled(bool enabled) const { KV_ANIM; if (a) a->enabled = enabled; }
-void Animator::setClipSet(ClipSet clips) const { KV_ANIM; if (a) a->clips = clips; }
+void Animator::setClips(ClipGraph clips) const {
+  KV_ANIM;
+  if (!a) return;
+  a->clips = std::make_shared<const ClipGraph>(std::move(clips));
+  a->state = 0;
+  a->stateTime = 0;
+}
+std::string_view Animator::state() const {
+  KV_ANIM;
+  const ClipState* s = a ? a->current() : nullptr;
+  return s ? std::string_view(s->name) : std::string_view();
+}
 void Animator::setSwing(Vec3 axis, float amplitude, float period) const {
   KV_ANIM;
   if (!a) return;

@@ -18,6 +18,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/animation_system.h"
+#include "engine/core/audio_system.h"
+#include "engine/core/camera_system.h"
 #include "engine/core/input.h"
 #include "engine/core/physics_backend.h"
 #include "engine/core/sequences.h"
@@ -95,10 +98,6 @@ class Engine {
 
  private:
   void loadNow();
-  void tickAnimators(float dt);
-  void stepFootfalls(kv::ObjectId id, AnimatorComponent& a, float step);
-  void tickAudio(float dt);
-  void tickCameras(float dt);
   void forEachLiveBehaviour(const std::function<void(kv::Behaviour&)>& fn);
 
   EngineServices services_;
@@ -106,6 +105,9 @@ class Engine {
   Sequences sequences_;
   Tweens tweens_;
   Input input_;
+  AnimationSystem animation_{world_};
+  AudioSystem audio_{world_};
+  CameraSystem cameras_{world_};
   PhysicsBackend* physics_ = nullptr;
   std::vector<FrameSystem*> systems_;
   std::function<void()> builder_;
@@ -119,8 +121,6 @@ class Engine {
   float delta_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
   double now_ = 0, unscaledNow_ = 0;
   std::uint64_t frameCount_ = 0;
-  std::uint64_t activationSerial_ = 0;
-  friend class CameraRig;
 };
 
 }  // namespace engine
