@@ -48,7 +48,7 @@ namespace {
 using engine::World;
 template <class T>
 T* comp(kv::Object o, kv::ComponentKind k) {
-  World* w = World::current();
+  World* w = engine::Engine::worldInCharge();
   return w ? w->component<T>(o.id(), k) : nullptr;
 }
 const std::string kEmpty;
@@ -309,7 +309,7 @@ void Joystick::setValues(float h, float v) const {
 // ---- cameras ----
 Camera::operator bool() const { return comp<engine::CameraComponent>(obj_, kind) != nullptr; }
 Camera Camera::main() {
-  World* w = World::current();
+  World* w = engine::Engine::worldInCharge();
   if (!w) return {};
   for (ObjectId id : w->objectsWith(kind)) {
     auto* r = w->get(id);
@@ -325,7 +325,7 @@ float Camera::fieldOfView() const { auto* c = comp<engine::CameraComponent>(obj_
 VirtualCamera::operator bool() const { return comp<engine::VirtualCameraComponent>(obj_, kind) != nullptr; }
 Object VirtualCamera::follow() const {
   auto* v = comp<engine::VirtualCameraComponent>(obj_, kind);
-  return v && World::current()->alive(v->follow) ? Object(v->follow) : Object();
+  return v && engine::Engine::worldInCharge()->alive(v->follow) ? Object(v->follow) : Object();
 }
 void VirtualCamera::setFollow(Object t) const { if (auto* v = comp<engine::VirtualCameraComponent>(obj_, kind)) v->follow = t.id(); }
 void VirtualCamera::setFollowOffset(Vec3 o) const { if (auto* v = comp<engine::VirtualCameraComponent>(obj_, kind)) v->followOffset = o; }
@@ -337,7 +337,7 @@ float CameraBrain::defaultBlend() const { auto* b = comp<engine::CameraBrainComp
 void CameraBrain::setDefaultBlend(float s) const { if (auto* b = comp<engine::CameraBrainComponent>(obj_, kind)) b->defaultBlend = s; }
 Object CameraBrain::liveCamera() const {
   auto* b = comp<engine::CameraBrainComponent>(obj_, kind);
-  return b && World::current()->alive(b->live) ? Object(b->live) : Object();
+  return b && engine::Engine::worldInCharge()->alive(b->live) ? Object(b->live) : Object();
 }
 
 // ---- post-processing ----

@@ -10,28 +10,35 @@
 namespace engine {
 
 namespace {
-Engine* gEngine = nullptr;
+thread_local Engine* tInCharge = nullptr;
 }
 
-Engine* Engine::current() { return gEngine; }
+Engine* Engine::current() { return tInCharge; }
+
+Engine::InCharge::InCharge(Engine& e) : previous_(tInCharge) { tInCharge = &e; }
+Engine::InCharge::~InCharge() { tInCharge = previous_; }
+
+void Engine::Lifetimes::objectsDeactivated() { engine.sequences_.stopWhereOwnerInactive(); }
+void Engine::Lifetimes::objectsDestroyed() {
+  engine.sequences_.stopWhereOwnerInactive();
+  engine.tweens_.killDead();
+}
 
 Engine::Engine(EngineServices services) : services_(services), sequences_(world_), tweens_(world_) {
-  gEngine = this;
-  World::setCurrent(&world_);
-  Sequences::setCurrent(&sequences_);
-  Tweens::setCurrent(&tweens_);
+  tInCharge = this;
+  world_.setLifetimeListener(&lifetimes_);
   contacts_.reserve(64);
   scratch_.reserve(1024);
 }
 
 Engine::~Engine() {
-  sequences_.discardAll();
-  tweens_.killAll();
-  world_.destroyAllNow();
-  if (gEngine == this) gEngine = nullptr;
-  if (World::current() == &world_) World::setCurrent(nullptr);
-  if (Sequences::current() == &sequences_) Sequences::setCurrent(nullptr);
-  if (Tweens::current() == &tweens_) Tweens::setCurrent(nullptr);
+  {
+    InCharge in(*this);  // the last behaviours and sequences go with this engine's scene
+    sequences_.discardAll();
+    tweens_.killAll();
+    world_.destroyAllNow();
+  }
+  if (tInCharge == this) tInCharge = nullptr;
 }
 
 void Engine::setPhysics(PhysicsBackend* physics) {
@@ -40,7 +47,10 @@ void Engine::setPhysics(PhysicsBackend* physics) {
   if (physics_) world_.addObserver(physics_);
 }
 
-void Engine::launch() { loadNow(); }
+void Engine::launch() {
+  InCharge in(*this);
+  loadNow();
+}
 
 void Engine::requestLoad(int index) {
   if (index != 0) {
@@ -70,6 +80,7 @@ void Engine::loadNow() {
 }
 
 void Engine::deliverContact(const ContactEvent& e) {
+  InCharge in(*this);
   const kv::ObjectId a = e.a, b = e.b;
   auto deliver = [&](kv::ObjectId self, kv::ObjectId other) {
     ObjectRecord* r = world_.get(self);
@@ -89,6 +100,7 @@ void Engine::deliverContact(const ContactEvent& e) {
 
 void Engine::frame(float dt) {
   if (hasQuit_) return;
+  InCharge in(*this);
   if (!std::isfinite(dt) || dt < 0) dt = 0;
   ++frameCount_;
   unscaledDelta_ = dt;
@@ -139,12 +151,14 @@ void Engine::forEachLiveBehaviour(const std::function<void(kv::Behaviour&)>& fn)
 
 void Engine::quit() {
   if (hasQuit_) return;
+  InCharge in(*this);
   forEachLiveBehaviour([this](kv::Behaviour& b) { world_.guarded(b, "onAppQuit", [&b] { b.onAppQuit(); }); });
   hasQuit_ = true;
   quitRequested_ = true;
 }
 
 void Engine::pause(bool paused) {
+  InCharge in(*this);
   forEachLiveBehaviour([this, paused](kv::Behaviour& b) { world_.guarded(b, "onAppPause", [&b, paused] { b.onAppPause(paused); }); });
 }
 

@@ -59,7 +59,11 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The engine in charge on this thread: the one running a call (a frame, the launch, a
+  // quit, a contact), else the one constructed last, until it goes. Handles in platform/
+  // reach their scene through it, so two engines can live in one process.
   static Engine* current();
+  static World* worldInCharge() { Engine* e = current(); return e ? &e->world_ : nullptr; }
 
   void setSceneBuilder(std::function<void()> builder) { builder_ = std::move(builder); }
   void setPhysics(PhysicsBackend* physics);
@@ -98,12 +102,30 @@ class Engine {
 
  private:
   void loadNow();
+  // makes this engine the one in charge for the span of a call, then gives it back
+  class InCharge {
+   public:
+    explicit InCharge(Engine& e);
+    ~InCharge();
+    InCharge(const InCharge&) = delete;
+    InCharge& operator=(const InCharge&) = delete;
+   private:
+    Engine* previous_;
+  };
+  // what ends sequences and tweens early, from the world to the schedulers
+  struct Lifetimes : LifetimeListener {
+    explicit Lifetimes(Engine& e) : engine(e) {}
+    void objectsDeactivated() override;
+    void objectsDestroyed() override;
+    Engine& engine;
+  };
   void forEachLiveBehaviour(const std::function<void(kv::Behaviour&)>& fn);
 
   EngineServices services_;
   World world_;
   Sequences sequences_;
   Tweens tweens_;
+  Lifetimes lifetimes_{*this};
   Input input_;
   AnimationSystem animation_{world_};
   AudioSystem audio_{world_};
