@@ -23,7 +23,8 @@ void sequenceFinished(std::coroutine_handle<SequencePromise> h);
 void sequenceFailed(std::coroutine_handle<SequencePromise> h, std::exception_ptr e);
 
 struct SequencePromise {
-  std::uint32_t slot = 0;  // the engine's bookkeeping
+  std::uint32_t slot = 0;       // the engine's bookkeeping:
+  void* scheduler = nullptr;    // the slot, and whose it is
   TimedSequence get_return_object();
   std::suspend_always initial_suspend() noexcept { return {}; }
   struct FinalAwaiter {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/scene/character_clips.h"
 #include "content/scene/scene0.h"
 #include "hud/GUIevents.h"
 #include "hud/MoveUI.h"
@@ -154,7 +155,7 @@ void buildHud(Scene0& s) {
   const kv::Object lines = element("TutorialText", s.ui, 0.5f, 0.78f, 0, 0, 1500, 220);
   lines.add<kv::Text>().setSize(46);
   const kv::Animator fade = lines.add<kv::Animator>();
-  fade.setClipSet(kv::ClipSet::FadeOut);
+  fade.setClips(kv::singleClip("Fade", kv::Motion::Fade, kTutorialTextFade));
   fade.setEnabled(false);
   // 3: the joystick, under the left thumb
   const kv::Object stick = picture(element("Fixed Joystick", s.ui, 0, 0, 270, 270, 380, 380), "joystick-ring");
@@ -176,7 +177,7 @@ void buildHud(Scene0& s) {
   // where moveDown puts it back when it goes (310 up), so a continued level shows it in place
   const kv::Object group = element("PowerUps", s.ui, 1, 0.5f, -110, -230, 160, 460);
   const kv::Animator slide = group.add<kv::Animator>();
-  slide.setClipSet(kv::ClipSet::Slide);
+  slide.setClips(kv::singleClip("Slide", kv::Motion::Fade, kPowerUpGroupFade));
   group.addBehaviour<moveDown>().animator = slide;
   powerUpButton("SlowDown", group, 0.5f, 0.5f, 0, 150, 130, "snail", hud(s, "SlowDown"));
   powerUpButton("AntiWall", group, 0.5f, 0.5f, 0, 0, 130, "wall", hud(s, "AntiWall"));

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/scene/character_clips.h"
 #include "content/scene/characters.h"
 #include "content/scene/scene0.h"
 #include "content/scene/settings.h"
@@ -420,7 +421,7 @@ void dressBackdropCharacter(kv::Object c, int skin) {
   dressCharacter(c, skin);
   c.setLocalScale({1.35f, 1.35f, 1.35f});
   c.setRotation(c.rotation() * kv::Quat::angleAxis(-25, kv::kUp));
-  c.add<kv::Animator>().setClipSet(kv::ClipSet::Character);
+  c.add<kv::Animator>().setClips(characterClips());
 }
 
 void buildBackdrop(const Scene0& s, UIManager& m, const GameManager* record) {

@@ -13,6 +13,8 @@ namespace {
 constexpr float kPi = 3.14159265f;
 std::uint64_t key(kv::ObjectId id) { return (std::uint64_t{id.slot} << 32) | id.generation; }
 kv::Colour withAlpha(kv::Colour c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+// the motions that move an object's children as one body
+bool posed(kv::Motion m) { return m == kv::Motion::Stride || m == kv::Motion::Topple || m == kv::Motion::Hop; }
 template <class T>
 T* comp(ObjectRecord& r, kv::ComponentKind k) {
   return static_cast<T*>(r.components[static_cast<std::size_t>(k)].get());
@@ -61,19 +63,19 @@ void SceneRenderer::rebuildStatic() {
   renderer_.staticGeometry().commit();
 }
 
-// The character's clips: walking bobs and leans with "Blend", death topples it, a win hops.
+// The poses of the body motions: a stride bobs and leans with its drive, a topple falls over
+// forwards, a hop jumps and turns.
 SceneRenderer::Pose SceneRenderer::characterPose(const AnimatorComponent& a) const {
   Pose p;
-  float blend = 0;
-  if (auto it = a.params.find("Blend"); it != a.params.end()) blend = std::clamp(it->second.value, 0.0f, 1.0f);
-  switch (a.state) {
-    case 1: {  // death
+  const float blend = a.drive();
+  switch (a.motion()) {
+    case kv::Motion::Topple: {
       const float u = std::min(1.0f, a.stateTime / 0.6f);
       p.rotation = kv::Quat::angleAxis(-85 * u * u, kv::kRight);
       p.position = {0, -0.15f * u, 0};
       break;
     }
-    case 2: {  // win
+    case kv::Motion::Hop: {
       p.position = {0, std::fabs(std::sin(a.stateTime * 5.5f)) * 0.45f, 0};
       p.rotation = kv::Quat::angleAxis(a.stateTime * 180, kv::kUp);
       break;
@@ -99,7 +101,7 @@ void SceneRenderer::walk3D(kv::ObjectId id, const Pose& parent) {
   me.rotation = parent.rotation * r->localRotation;
   me.scale = {parent.scale.x * r->localScale.x, parent.scale.y * r->localScale.y, parent.scale.z * r->localScale.z};
   Pose childBase = me;
-  if (auto* a = comp<AnimatorComponent>(*r, kv::ComponentKind::Animator); a && a->clips == kv::ClipSet::Character) {
+  if (auto* a = comp<AnimatorComponent>(*r, kv::ComponentKind::Animator); a && posed(a->motion())) {
     const Pose extra = characterPose(*a);
     childBase.position = me.position + me.rotation.rotate(extra.position);
     childBase.rotation = me.rotation * extra.rotation;
@@ -214,8 +216,7 @@ void SceneRenderer::walkUi(kv::ObjectId id, float alpha) {
   ObjectRecord* r = w.get(id);
   if (!r || !r->activeInHierarchy) return;
   if (auto* a = comp<AnimatorComponent>(*r, kv::ComponentKind::Animator); a && a->enabled) {
-    if (a->clips == kv::ClipSet::FadeOut) alpha *= std::max(0.0f, 1 - a->clipTime / 1.9f);
-    if (a->clips == kv::ClipSet::Slide) alpha *= std::max(0.0f, 1 - a->clipTime / 3.0f);
+    if (a->motion() == kv::Motion::Fade && a->fadeSeconds() > 0) alpha *= std::max(0.0f, 1 - a->clipTime / a->fadeSeconds());
   }
   if (r->components[static_cast<std::size_t>(kv::ComponentKind::UiRect)]) {
     const ScreenRect s = uiRectOf(w, id, canvasWidth_);
