@@ -1,7 +1,7 @@
 // karvelo: the game in a window.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -9,8 +9,11 @@
 #include "app/karvelo/bench.h"
 #include "app/karvelo/desktop.h"
 #include "app/runner/runner.h"
+#include "engine/core/safe_read.h"
 
 namespace {
+
+constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
 
 const char* kUsage =
     "usage: karvelo [options]\n"
@@ -31,14 +34,13 @@ int runScript(desktop::DesktopOptions options, const std::string& file) {
     all << std::cin.rdbuf();
     text = all.str();
   } else {
-    std::ifstream in(file);
-    if (!in) {
-      std::cerr << "karvelo: cannot read " << file << '\n';
+    std::string why;
+    std::optional<std::string> read = engine::readSmallFile(file, kMaxScriptBytes, why);
+    if (!read) {
+      std::cerr << "karvelo: cannot read " << file << ": it " << why << '\n';
       return 2;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
+    text = std::move(*read);
   }
   options.scripted = true;
   desktop::Desktop game(options);
