@@ -14,6 +14,9 @@ namespace scenario {
 namespace {
 // A script is a few hundred lines; a FIFO or a huge file given by mistake is refused at once.
 constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
+// Neither a failed expectation (1) nor a script that cannot be read (2): another copy of the
+// game holds the save folder, and this one did not touch it.
+constexpr int kExitSaveInUse = 3;
 constexpr const char* kUsage = "usage: karvelo-run [--data-dir DIR] [--trace] SCRIPT  (SCRIPT - reads standard input)";
 }
 
@@ -60,6 +63,10 @@ int runCommandLine(std::span<const std::string> args, std::istream& in, std::ost
     text = std::move(*read);
   }
   session::GameSession game(options);
+  if (game.saveInUse()) {
+    err << "karvelo-run: " << game.saveInUseReason() << "\n";
+    return kExitSaveInUse;
+  }
   Runner runner(game, out, err);
   runner.setTrace(trace);
   return runner.runText(text, name);
