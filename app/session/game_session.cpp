@@ -6,6 +6,7 @@
 #include "engine/physics_bridge/bullet_backend.h"
 #include "engine/prefs/memory_prefs_store.h"
 #include "engine/prefs/prefs_path.h"
+#include "engine/prefs/save_lock.h"
 #include "engine/prefs/sqlite_prefs_store.h"
 #include "platform/time.h"
 
@@ -47,12 +48,34 @@ kv::AppServices& GameSession::app() {
   return *system_;
 }
 
+void GameSession::lockSave(const std::filesystem::path& folder) {
+  if (lockTried_) return;
+  lockTried_ = true;
+  engine::SaveLock::Outcome outcome = engine::SaveLock::Outcome::Unavailable;
+  std::string why;
+  saveLock_ = engine::SaveLock::acquire(folder, outcome, why);
+  if (outcome == engine::SaveLock::Outcome::HeldElsewhere) {
+    saveInUse_ = true;
+    saveInUseReason_ = "The game is already running on this save (" + folder.string() +
+                       "). Close the other copy first.";
+    log_.add("prefs: " + why + "; not starting on this save");
+  } else if (outcome == engine::SaveLock::Outcome::Unavailable) {
+    log_.add("prefs: " + why + "; a second copy of the game could write the same save");
+  }
+}
+
 void GameSession::openStore() {
   auto logLine = [this](std::string_view l) { log_.add(l); };
   if (options_.dataDir || options_.sqlite) {
     const std::string dir = options_.dataDir ? options_.dataDir->string() : std::string();
-    prefs_ = std::make_unique<engine::SqlitePrefsStore>(engine::defaultPrefsPath(dir.empty() ? nullptr : dir.c_str(), logLine),
-                                                        logLine);
+    const std::filesystem::path file = engine::defaultPrefsPath(dir.empty() ? nullptr : dir.c_str(), logLine);
+    lockSave(file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
+    if (saveInUse_) {
+      // Not one read nor write of the other copy's save.
+      prefs_ = std::make_unique<engine::MemoryPrefsStore>();
+      return;
+    }
+    prefs_ = std::make_unique<engine::SqlitePrefsStore>(file, logLine);
   } else {
     prefs_ = std::make_unique<engine::MemoryPrefsStore>();
   }
@@ -73,6 +96,7 @@ void GameSession::makeEngine() {
 }
 
 void GameSession::start(float firstFrameDt) {
+  if (saveInUse_) return;
   quit_ = false;
   engine::resetClassWideValues();
   ads_->reset();

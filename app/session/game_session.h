@@ -12,7 +12,9 @@
 #include "engine/core/engine.h"
 
 namespace engine {
+class SaveLock;
 class SimulatedAdClient;
+class SqlitePrefsStore;
 }
 
 namespace session {
@@ -39,6 +41,10 @@ class GameSession {
   void pause();                     // pause hooks
   void relaunch(float firstFrameDt);  // quit, then a new application run on the same store
   bool running() const;
+  // Another running copy of the game holds this save: this one does not start on it (start()
+  // does nothing) and says so; saveInUseReason() is the line to show.
+  bool saveInUse() const { return saveInUse_; }
+  const std::string& saveInUseReason() const { return saveInUseReason_; }
   // Runs before every frame, the first frame of a start included (the runner's held stick).
   void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
 
@@ -53,11 +59,16 @@ class GameSession {
  private:
   void makeEngine();
   void openStore();
+  void lockSave(const std::filesystem::path& folder);
 
   Options options_;
   engine::LogBook log_;
   std::unique_ptr<engine::ScriptedApp> scripted_;
   std::unique_ptr<engine::SystemApp> system_;
+  std::unique_ptr<engine::SaveLock> saveLock_;  // held for the whole session, relaunches included
+  bool lockTried_ = false;
+  bool saveInUse_ = false;
+  std::string saveInUseReason_;
   std::unique_ptr<kv::PrefsStore> prefs_;
   std::unique_ptr<engine::SimulatedAdClient> ads_;
   std::unique_ptr<engine::PhysicsBackend> physics_;
