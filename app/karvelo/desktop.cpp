@@ -34,14 +34,14 @@ std::string userFontCache() {
 
 Desktop::Desktop(const DesktopOptions& options) : options_(options) {
   Clock::time_point t = Clock::now();
-  engine::render::WindowOptions w;
+  engine::desktop::WindowOptions w;
   w.width = options.width;
   w.height = options.height;
   w.fullscreen = options.fullscreen;
   w.hidden = options.hidden;
   w.vsync = options.vsync;
   w.log = [](const std::string& l) { logLine(l); };
-  window_ = engine::render::Window::open(w);
+  window_ = engine::desktop::Window::open(w);
   startup_.window = lap(t);
   if (!window_) return;
   engine::render::RendererOptions ro;
@@ -71,21 +71,23 @@ Desktop::Desktop(const DesktopOptions& options) : options_(options) {
 Desktop::~Desktop() {
   session_.reset();
   audioBridge_.reset();
+  sdlInput_.reset();
   input_.reset();
   scene_.reset();
 }
 
 void Desktop::engineCreated(engine::Engine& e) {
-  scene_ = std::make_unique<engine::desktop::SceneRenderer>(*renderer_, e, &session_->ads());
-  input_ = std::make_unique<engine::desktop::PointerInput>(e, *scene_, &session_->ads());
-  input_->onToggleFullscreen = [this] { window_->toggleFullscreen(); };
-  input_->onToggleOffline = [this] {
+  scene_ = std::make_unique<engine::bridge::SceneRenderer>(*renderer_, e, &session_->ads());
+  input_ = std::make_unique<engine::bridge::PointerInput>(e, *scene_, &session_->ads());
+  sdlInput_ = std::make_unique<engine::desktop::SdlInput>(*input_);
+  sdlInput_->onToggleFullscreen = [this] { window_->toggleFullscreen(); };
+  sdlInput_->onToggleOffline = [this] {
     if (auto* sys = session_->system()) {
       sys->forceOffline = !sys->forceOffline;
       logLine(sys->forceOffline ? "offline (F9 to reconnect)" : "online");
     }
   };
-  audioBridge_ = std::make_unique<engine::desktop::AudioBridge>(*audio_, e, [](std::string_view clip) {
+  audioBridge_ = std::make_unique<engine::bridge::AudioBridge>(*audio_, e, [](std::string_view clip) {
     const engine::sounds::Pcm& pcm = engine::sounds::get(clip);
     return engine::audio::ClipSamples{pcm.samples, pcm.sampleRate};
   });
@@ -106,7 +108,7 @@ bool Desktop::pumpEvents() {
         session_->pause();
         break;
       default:
-        if (input_) input_->handle(ev);
+        if (sdlInput_) sdlInput_->handle(ev);
         break;
     }
   }
@@ -118,7 +120,7 @@ void Desktop::frame(float dt) {
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_->sdlWindow(), &ww, &wh);
   input_->setView(ww, wh, window_->drawableWidth(), window_->drawableHeight(), renderer_->ui().scale());
-  input_->beforeFrame();
+  sdlInput_->beforeFrame();
   session_->frame(dt);
 }
 

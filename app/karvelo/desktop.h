@@ -6,12 +6,13 @@
 #include <string>
 
 #include "app/session/game_session.h"
-#include "engine/desktop/audio/audio_output.h"
-#include "engine/desktop/bridge/audio_bridge.h"
-#include "engine/desktop/bridge/pointer_input.h"
-#include "engine/desktop/bridge/scene_renderer.h"
-#include "engine/desktop/render/renderer.h"
-#include "engine/desktop/render/window.h"
+#include "engine/audio/audio_output.h"
+#include "engine/bridge/audio_bridge.h"
+#include "engine/bridge/pointer_input.h"
+#include "engine/bridge/scene_renderer.h"
+#include "engine/desktop/sdl_input.h"
+#include "engine/render/renderer.h"
+#include "engine/desktop/window.h"
 
 namespace desktop {
 
@@ -44,7 +45,7 @@ class Desktop {
   bool ok() const { return renderer_ != nullptr; }
 
   session::GameSession& session() { return *session_; }
-  engine::render::Window& window() { return *window_; }
+  engine::desktop::Window& window() { return *window_; }
   engine::render::Renderer& renderer() { return *renderer_; }
   const StartupTimes& startupTimes() const { return startup_; }
 
@@ -62,13 +63,14 @@ class Desktop {
 
   DesktopOptions options_;
   StartupTimes startup_;
-  std::unique_ptr<engine::render::Window> window_;
+  std::unique_ptr<engine::desktop::Window> window_;
   std::unique_ptr<engine::render::Renderer> renderer_;
   std::unique_ptr<engine::audio::AudioOutput> audio_;
   std::unique_ptr<session::GameSession> session_;
-  std::unique_ptr<engine::desktop::SceneRenderer> scene_;
-  std::unique_ptr<engine::desktop::PointerInput> input_;
-  std::unique_ptr<engine::desktop::AudioBridge> audioBridge_;
+  std::unique_ptr<engine::bridge::SceneRenderer> scene_;
+  std::unique_ptr<engine::bridge::PointerInput> input_;
+  std::unique_ptr<engine::desktop::SdlInput> sdlInput_;
+  std::unique_ptr<engine::bridge::AudioBridge> audioBridge_;
 };
 
 }  // namespace desktop

@@ -13,7 +13,8 @@
 
 #include "demo_hud.h"
 #include "demo_level.h"
-#include "engine/desktop/render/renderer.h"
+#include "engine/desktop/window.h"
+#include "engine/render/renderer.h"
 
 namespace {
 
@@ -54,13 +55,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  engine::render::WindowOptions wo;
+  engine::desktop::WindowOptions wo;
   wo.width = width;
   wo.height = height;
   wo.hidden = true;
   wo.vsync = false;
   wo.resizable = false;
-  auto window = engine::render::Window::open(wo);
+  auto window = engine::desktop::Window::open(wo);
   if (!window) return 1;
   const auto createStart = Clock::now();
   auto renderer = engine::render::Renderer::create(*window, ro);

@@ -1,7 +1,7 @@
 // The demo's HUD and menu, drawn with the renderer's UI layer the way the game's screens
 // will be: panels, buttons in their looks, pictures with countdown fills, and text.
 #pragma once
-#include "engine/desktop/render/ui_layer.h"
+#include "engine/render/ui_layer.h"
 
 namespace demo {
 

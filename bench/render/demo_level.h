@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/desktop/render/renderer.h"
+#include "engine/render/renderer.h"
 
 namespace demo {
 

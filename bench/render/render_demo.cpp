@@ -11,7 +11,8 @@
 
 #include "demo_hud.h"
 #include "demo_level.h"
-#include "engine/desktop/render/renderer.h"
+#include "engine/desktop/window.h"
+#include "engine/render/renderer.h"
 
 namespace {
 
@@ -70,12 +71,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: render_demo [--scene dark|lit|follow-lit|menu|blur] [--shot FILE] [--size WxH]\n");
     return 2;
   }
-  engine::render::WindowOptions wo;
+  engine::desktop::WindowOptions wo;
   wo.title = "Karvelo renderer demo";
   wo.width = o.width;
   wo.height = o.height;
   wo.hidden = !o.shot.empty();
-  auto window = engine::render::Window::open(wo);
+  auto window = engine::desktop::Window::open(wo);
   if (!window) return 1;
   auto renderer = engine::render::Renderer::create(*window);
   if (!renderer) return 1;

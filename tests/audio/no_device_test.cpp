@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/desktop/audio/audio_output.h"
+#include "engine/audio/audio_output.h"
 
 namespace {
 

@@ -53,7 +53,7 @@ TEST_F(Click, AntiWallButtonClicksOnlyWhenReleasedOnItAndWhileItHasUses) {
   ASSERT_FALSE(effect.activeInHierarchy());
 
   // pressed, then slid off before the release: no click
-  const engine::desktop::ScreenRect r = referenceRect(button);
+  const engine::bridge::ScreenRect r = referenceRect(button);
   mouse(SDL_MOUSEBUTTONDOWN, r.x + r.w / 2, r.y + r.h / 2);
   mouse(SDL_MOUSEMOTION, r.x - r.w, r.y + r.h / 2);
   mouse(SDL_MOUSEBUTTONUP, r.x - r.w, r.y + r.h / 2);

@@ -13,10 +13,10 @@ namespace {
 
 struct Control {
   std::string name;
-  engine::desktop::ScreenRect rect;
+  engine::bridge::ScreenRect rect;
 };
 
-bool overlap(const engine::desktop::ScreenRect& a, const engine::desktop::ScreenRect& b) {
+bool overlap(const engine::bridge::ScreenRect& a, const engine::bridge::ScreenRect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
@@ -36,7 +36,7 @@ class HudLayout : public WindowTest {
     ASSERT_GE(controls.size(), 9u) << "pause, joystick, light, eagle vision, three power-ups, restart, menu";
     const float width = game().renderer().ui().referenceWidth();
     for (std::size_t i = 0; i < controls.size(); ++i) {
-      const engine::desktop::ScreenRect& r = controls[i].rect;
+      const engine::bridge::ScreenRect& r = controls[i].rect;
       // a card waiting off the edge to slide in counts as not there; anything else shows at
       // least most of itself (a tab may peek from an edge)
       const float shownW = std::min(r.x + r.w, width) - std::max(r.x, 0.0f);

@@ -24,7 +24,7 @@ class Joystick : public WindowTest {
   float vertical() const { return stick_.get<kv::Joystick>().vertical(); }
 
   kv::Object stick_;
-  engine::desktop::ScreenRect ring_;
+  engine::bridge::ScreenRect ring_;
 };
 
 TEST_F(Joystick, DragGivesTheStickValuesAndReleaseCentresIt) {

@@ -8,7 +8,7 @@
 #include "app/runner/scene_lookup.h"
 #include "app/runner/script.h"
 #include "app/runner/script_path.h"
-#include "engine/desktop/bridge/ui_geometry.h"
+#include "engine/bridge/ui_geometry.h"
 #include "platform/camera.h"
 
 namespace desktop_test {
@@ -139,15 +139,15 @@ Picture WindowTest::picture() {
 
 float WindowTest::uiScale() { return game_->renderer().ui().scale(); }
 
-engine::desktop::ScreenRect WindowTest::referenceRect(kv::Object ui) {
-  const engine::desktop::ScreenRect r =
-      engine::desktop::uiRectOf(game_->session().engine().world(), ui.id(), game_->renderer().ui().referenceWidth());
+engine::bridge::ScreenRect WindowTest::referenceRect(kv::Object ui) {
+  const engine::bridge::ScreenRect r =
+      engine::bridge::uiRectOf(game_->session().engine().world(), ui.id(), game_->renderer().ui().referenceWidth());
   if (r.w <= 0) ADD_FAILURE() << ui.name() << " is not on the UI canvas";
   return r;
 }
 
 PixelRect WindowTest::onScreen(kv::Object ui) {
-  const engine::desktop::ScreenRect r = referenceRect(ui);
+  const engine::bridge::ScreenRect r = referenceRect(ui);
   const float s = uiScale();
   const float top = static_cast<float>(game_->renderer().height()) - (r.y + r.h) * s;
   return {static_cast<int>(std::lround(r.x * s)), static_cast<int>(std::lround(top)), static_cast<int>(std::lround(r.w * s)),
@@ -199,7 +199,7 @@ void WindowTest::mouse(std::uint32_t sdlEventType, float x, float y) {
 }
 
 void WindowTest::click(kv::Object ui) {
-  const engine::desktop::ScreenRect r = referenceRect(ui);
+  const engine::bridge::ScreenRect r = referenceRect(ui);
   mouse(SDL_MOUSEBUTTONDOWN, r.x + r.w / 2, r.y + r.h / 2);
   mouse(SDL_MOUSEBUTTONUP, r.x + r.w / 2, r.y + r.h / 2);
   frames(1);

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "app/karvelo/desktop.h"
-#include "engine/desktop/bridge/ui_geometry.h"
+#include "engine/bridge/ui_geometry.h"
 #include "picture.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
@@ -54,7 +54,7 @@ class WindowTest : public ::testing::Test {
   // offscreen driver's surface keeps its pixels through the swap.
   Picture picture();
   // A UI object's rectangle on the reference canvas (y up), and in window pixels.
-  engine::desktop::ScreenRect referenceRect(kv::Object ui);
+  engine::bridge::ScreenRect referenceRect(kv::Object ui);
   PixelRect onScreen(kv::Object ui);
   // Where a world point shows in the frame drawn last, through the main camera.
   bool onScreen(kv::Vec3 world, float* x, float* y);

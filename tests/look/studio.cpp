@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/desktop/render/screenshot.h"
+#include "engine/render/screenshot.h"
 
 namespace look {
 
@@ -42,7 +42,7 @@ FrameSetup setupFor(View view) {
 std::unique_ptr<Studio> Studio::open(int cellWidth, int cellHeight, std::string* why) {
   std::unique_ptr<Studio> s(new Studio());
   std::string log;
-  engine::render::WindowOptions o;
+  engine::desktop::WindowOptions o;
   o.title = "Karvelo look";
   o.width = cellWidth;
   o.height = cellHeight;
@@ -50,7 +50,7 @@ std::unique_ptr<Studio> Studio::open(int cellWidth, int cellHeight, std::string*
   o.resizable = false;
   o.vsync = false;
   o.log = [&log](const std::string& line) { log += line + "\n"; };
-  s->window_ = engine::render::Window::open(o);
+  s->window_ = engine::desktop::Window::open(o);
   if (s->window_) s->renderer_ = engine::render::Renderer::create(*s->window_);
   if (!s->renderer_) {
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");

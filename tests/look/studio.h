@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/desktop/render/renderer.h"
+#include "engine/desktop/window.h"
+#include "engine/render/renderer.h"
 #include "figure_parts.h"
 
 namespace look {
@@ -40,7 +41,7 @@ class Studio {
 
  private:
   Studio() = default;
-  std::unique_ptr<engine::render::Window> window_;
+  std::unique_ptr<engine::desktop::Window> window_;
   std::unique_ptr<engine::render::Renderer> renderer_;
 };
 

@@ -2,8 +2,8 @@
 // and the culling keeps what is in view and drops what is not.
 #include <gtest/gtest.h>
 
-#include "engine/desktop/render/frustum.h"
-#include "engine/desktop/render/renderer.h"
+#include "engine/render/frustum.h"
+#include "engine/render/renderer.h"
 
 namespace engine::render {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/desktop/render/font_atlas.h"
-#include "engine/desktop/render/renderer.h"
+#include "engine/render/font_atlas.h"
+#include "engine/render/renderer.h"
 #include "temp_folder.h"
 
 namespace engine::render {

@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/desktop/render/renderer.h"
+#include "engine/desktop/window.h"
+#include "engine/render/renderer.h"
 
 namespace engine::render {
+
+using desktop::Window;
+using desktop::WindowOptions;
 
 class GlTest : public ::testing::Test {
  protected:

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/desktop/render/mesh_shapes.h"
+#include "engine/render/mesh_shapes.h"
 
 namespace engine::render {
 namespace {

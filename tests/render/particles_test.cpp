@@ -2,7 +2,7 @@
 // and particles die after their lifetime.
 #include <gtest/gtest.h>
 
-#include "engine/desktop/render/particles.h"
+#include "engine/render/particles.h"
 
 namespace engine::render {
 namespace {

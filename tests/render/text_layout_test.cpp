@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/desktop/render/renderer.h"
-#include "engine/desktop/render/text_layout.h"
+#include "engine/render/renderer.h"
+#include "engine/render/text_layout.h"
 
 namespace engine::render {
 namespace {

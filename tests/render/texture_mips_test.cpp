@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "engine/desktop/render/texture_mips.h"
+#include "engine/render/texture_mips.h"
 
 namespace {
 

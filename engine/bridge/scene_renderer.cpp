@@ -1,0 +1,306 @@
+#include "engine/bridge/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/ads/simulated_ad_client.h"
+#include "platform/camera.h"
+
+namespace engine::bridge {
+
+namespace {
+constexpr float kPi = 3.14159265f;
+std::uint64_t key(kv::ObjectId id) { return (std::uint64_t{id.slot} << 32) | id.generation; }
+kv::Colour withAlpha(kv::Colour c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+template <class T>
+T* comp(ObjectRecord& r, kv::ComponentKind k) {
+  return static_cast<T*>(r.components[static_cast<std::size_t>(k)].get());
+}
+}  // namespace
+
+SceneRenderer::SceneRenderer(render::Renderer& renderer, Engine& engine, SimulatedAdClient* ads)
+    : renderer_(renderer), engine_(engine), ads_(ads) {
+  targets_.reserve(256);
+  engine_.world().addObserver(this);
+}
+
+SceneRenderer::~SceneRenderer() {
+  // the engine may have gone first (a new application run, the window closing)
+  if (Engine::current() == &engine_) engine_.world().removeObserver(this);
+}
+
+void SceneRenderer::activeChanged(kv::ObjectId id, bool) {
+  if (auto* m = engine_.world().component<MeshRendererComponent>(id, kv::ComponentKind::MeshRenderer); m && m->isStatic) staticDirty_ = true;
+}
+
+void SceneRenderer::componentRemoved(kv::ObjectId, kv::ComponentKind kind, Component& c) {
+  if (kind == kv::ComponentKind::MeshRenderer && static_cast<MeshRendererComponent&>(c).isStatic) staticDirty_ = true;
+}
+
+// The walls and floor of the level in play never move: they are merged once, when the set of
+// them changes (a level comes in, the scene loads), instead of drawn piece by piece.
+void SceneRenderer::collectStatic(kv::ObjectId id, const Pose& parent) {
+  World& w = engine_.world();
+  ObjectRecord* r = w.get(id);
+  if (!r || !r->activeInHierarchy || r->components[static_cast<std::size_t>(kv::ComponentKind::UiRect)]) return;
+  Pose me;
+  const kv::Vec3 sp{parent.scale.x * r->localPosition.x, parent.scale.y * r->localPosition.y, parent.scale.z * r->localPosition.z};
+  me.position = parent.position + parent.rotation.rotate(sp);
+  me.rotation = parent.rotation * r->localRotation;
+  me.scale = {parent.scale.x * r->localScale.x, parent.scale.y * r->localScale.y, parent.scale.z * r->localScale.z};
+  if (auto* m = comp<MeshRendererComponent>(*r, kv::ComponentKind::MeshRenderer); m && m->enabled && m->isStatic)
+    renderer_.staticGeometry().add(m->mesh, render::Mat4::pose(me.position, me.rotation, {std::fabs(me.scale.x), std::fabs(me.scale.y), std::fabs(me.scale.z)}), m->material);
+  for (std::size_t i = 0; i < w.get(id)->children.size(); ++i) collectStatic(w.get(id)->children[i], me);
+}
+
+void SceneRenderer::rebuildStatic() {
+  staticDirty_ = false;
+  renderer_.staticGeometry().clear();
+  for (kv::ObjectId id : engine_.world().roots()) collectStatic(id, {});
+  renderer_.staticGeometry().commit();
+}
+
+// The character's clips: walking bobs and leans with "Blend", death topples it, a win hops.
+SceneRenderer::Pose SceneRenderer::characterPose(const AnimatorComponent& a) const {
+  Pose p;
+  float blend = 0;
+  if (auto it = a.params.find("Blend"); it != a.params.end()) blend = std::clamp(it->second.value, 0.0f, 1.0f);
+  switch (a.state) {
+    case 1: {  // death
+      const float u = std::min(1.0f, a.stateTime / 0.6f);
+      p.rotation = kv::Quat::angleAxis(-85 * u * u, kv::kRight);
+      p.position = {0, -0.15f * u, 0};
+      break;
+    }
+    case 2: {  // win
+      p.position = {0, std::fabs(std::sin(a.stateTime * 5.5f)) * 0.45f, 0};
+      p.rotation = kv::Quat::angleAxis(a.stateTime * 180, kv::kUp);
+      break;
+    }
+    default: {
+      const float step = a.stepPhase;
+      p.position = {0, std::fabs(std::sin(step)) * 0.09f * blend + std::sin(a.clipTime * 2) * 0.015f * (1 - blend), 0};
+      p.rotation = kv::Quat::angleAxis(9 * blend, kv::kRight) * kv::Quat::angleAxis(std::sin(step) * 5 * blend, kv::kForward);
+      break;
+    }
+  }
+  return p;
+}
+
+void SceneRenderer::walk3D(kv::ObjectId id, const Pose& parent) {
+  World& w = engine_.world();
+  ObjectRecord* r = w.get(id);
+  if (!r || !r->activeInHierarchy) return;
+  if (r->components[static_cast<std::size_t>(kv::ComponentKind::UiRect)]) return;  // the UI is drawn apart
+  Pose me;
+  const kv::Vec3 sp{parent.scale.x * r->localPosition.x, parent.scale.y * r->localPosition.y, parent.scale.z * r->localPosition.z};
+  me.position = parent.position + parent.rotation.rotate(sp);
+  me.rotation = parent.rotation * r->localRotation;
+  me.scale = {parent.scale.x * r->localScale.x, parent.scale.y * r->localScale.y, parent.scale.z * r->localScale.z};
+  Pose childBase = me;
+  if (auto* a = comp<AnimatorComponent>(*r, kv::ComponentKind::Animator); a && a->clips == kv::ClipSet::Character) {
+    const Pose extra = characterPose(*a);
+    childBase.position = me.position + me.rotation.rotate(extra.position);
+    childBase.rotation = me.rotation * extra.rotation;
+  }
+  if (auto* m = comp<MeshRendererComponent>(*r, kv::ComponentKind::MeshRenderer); m && m->enabled && !m->isStatic) {
+    kv::Vec3 scale = me.scale;
+    scale = {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+    if (scale.x > 1e-4f && scale.y > 1e-4f && scale.z > 1e-4f) renderer_.submit(m->mesh, me.position, me.rotation, scale, m->material);
+  }
+  if (auto* l = comp<PointLightComponent>(*r, kv::ComponentKind::PointLight); l && l->enabled && l->range > 0) {
+    renderer_.addLight({me.position, l->colour, l->intensity, l->range});
+  }
+  if (auto* p = comp<ParticlesComponent>(*r, kv::ComponentKind::Particles)) {
+    int& seen = plays_[key(id)];
+    if (p->plays > seen) {
+      render::ParticleBurst b;
+      b.position = me.position;
+      b.colour = p->colour;
+      b.count = p->count;
+      b.speed = p->speed;
+      b.lifetime = p->lifetime;
+      renderer_.particles().burst(b);
+    }
+    seen = p->plays;
+  }
+  for (std::size_t i = 0; i < r->children.size(); ++i) {
+    walk3D(w.get(id)->children[i], childBase);
+  }
+}
+
+void SceneRenderer::drawWidget(kv::ObjectId id, ObjectRecord& r, const ScreenRect& s, float alpha) {
+  render::UiLayer& ui = renderer_.ui();
+  const render::UiRect rect{s.x, s.y, s.w, s.h};
+  auto* rc = comp<UiRectComponent>(r, kv::ComponentKind::UiRect);
+  auto* image = comp<ImageComponent>(r, kv::ComponentKind::Image);
+  if (rc->background.a > 0) {
+    render::PanelStyle style;
+    style.colour = withAlpha(rc->background, alpha);
+    ui.panel(rect, style);
+  }
+  if (auto* b = comp<ButtonComponent>(r, kv::ComponentKind::Button)) {
+    iconSide_ = {};
+    const bool usable = b->interactable && b->enabled;
+    render::ButtonLook look = !usable ? render::ButtonLook::Disabled : b->pressedFrames > 0 ? render::ButtonLook::Pressed : render::ButtonLook::Normal;
+    if (b->pressedFrames > 0) --b->pressedFrames;
+    const kv::Colour base = image && image->picture.empty() ? image->colour : kv::Colour{0.16f, 0.42f, 0.78f, 1};
+    ui.button(rect, withAlpha(base, alpha), look, std::min(28.0f, s.h * 0.3f));
+    if (usable) targets_.push_back({TouchTarget::Kind::Button, id, s});
+    if (image && !image->picture.empty() && image->enabled) {
+      // a button with words across it keeps its picture to the left of them (a count in a
+      // corner is no such label)
+      bool labelled = false;
+      for (kv::ObjectId c : r.children)
+        if (ObjectRecord* cr = engine_.world().get(c); cr && cr->activeInHierarchy && comp<TextComponent>(*cr, kv::ComponentKind::Text))
+          if (auto* cu = comp<UiRectComponent>(*cr, kv::ComponentKind::UiRect); cu && cu->width >= 0.6f * s.w) labelled = true;
+      const float pad = std::min(s.w, s.h) * 0.18f;
+      const float side = std::min(s.w, s.h) - 2 * pad;
+      kv::Colour tint = image->colour;
+      if (!usable) tint = {tint.r * 0.45f, tint.g * 0.45f, tint.b * 0.45f, tint.a};
+      const bool onTheLeft = labelled && s.w > 2 * s.h;
+      const float x = onTheLeft ? s.x + pad : s.x + (s.w - side) / 2;
+      if (!labelled || onTheLeft) ui.image({x, s.y + (s.h - side) / 2, side, side}, image->picture, withAlpha(tint, alpha));
+      if (onTheLeft) iconSide_ = {id, x + side + pad * 0.5f, s.x + s.w - pad * 0.5f};
+    }
+  } else if (image && image->enabled) {
+    if (!image->picture.empty()) {
+      ui.image(rect, image->picture, withAlpha(image->colour, alpha), image->fill,
+               image->fill < 1 ? render::FillMethod::Radial : render::FillMethod::None);
+    } else {
+      render::UiRect filled = rect;
+      filled.width *= std::clamp(image->fill, 0.0f, 1.0f);
+      ui.rect(filled, withAlpha(image->colour, alpha), std::min(12.0f, s.h / 2));
+    }
+  }
+  if (auto* sl = comp<SliderComponent>(r, kv::ComponentKind::Slider)) {
+    const float span = sl->maxValue - sl->minValue;
+    const float u = span > 0 ? (sl->value - sl->minValue) / span : 0;
+    const float trackH = std::max(8.0f, s.h * 0.25f);
+    ui.rect({s.x, s.y + (s.h - trackH) / 2, s.w, trackH}, withAlpha({0.1f, 0.1f, 0.14f, 0.9f}, alpha), trackH / 2);
+    ui.rect({s.x, s.y + (s.h - trackH) / 2, s.w * u, trackH}, withAlpha({0.95f, 0.72f, 0.25f, 1}, alpha), trackH / 2);
+    const float knob = s.h * 0.9f;
+    ui.rect({s.x + s.w * u - knob / 2, s.y + (s.h - knob) / 2, knob, knob}, withAlpha(kv::Colour::white(), alpha), knob / 2);
+    if (sl->interactable && sl->enabled) targets_.push_back({TouchTarget::Kind::Slider, id, s});
+  }
+  if (auto* j = comp<JoystickComponent>(r, kv::ComponentKind::Joystick)) {
+    // the ring is the joystick's own picture when it has one; the knob follows the stick
+    if (!image || image->picture.empty()) ui.image(rect, "joystick-ring", withAlpha({1, 1, 1, 0.55f}, alpha));
+    const float knob = std::min(s.w, s.h) * 0.42f;
+    const float cx = s.x + s.w / 2 + j->horizontal * (s.w - knob) / 2, cy = s.y + s.h / 2 + j->vertical * (s.h - knob) / 2;
+    ui.image({cx - knob / 2, cy - knob / 2, knob, knob}, "joystick-knob", withAlpha({1, 1, 1, 0.85f}, alpha));
+    targets_.push_back({TouchTarget::Kind::Joystick, id, s});
+  }
+  if (auto* t = comp<TextComponent>(r, kv::ComponentKind::Text); t && !t->text.empty()) {
+    render::TextStyle style;
+    style.size = t->size;
+    style.colour = withAlpha(t->colour, alpha);
+    style.shadow = {0, 0, 0, 0.55f * alpha};
+    style.shrinkToFit = true;
+    render::UiRect area = rect;
+    if (r.parent == iconSide_.button && area.x < iconSide_.clearFrom) {
+      // the words of a button with its picture on the left, centred in the room beside it
+      const float right = std::min(area.x + area.width, iconSide_.clearTo);
+      area.x = iconSide_.clearFrom;
+      area.width = std::max(0.0f, right - area.x);
+    }
+    ui.text(area, t->text, style);
+  }
+}
+
+void SceneRenderer::walkUi(kv::ObjectId id, float alpha) {
+  World& w = engine_.world();
+  ObjectRecord* r = w.get(id);
+  if (!r || !r->activeInHierarchy) return;
+  if (auto* a = comp<AnimatorComponent>(*r, kv::ComponentKind::Animator); a && a->enabled) {
+    if (a->clips == kv::ClipSet::FadeOut) alpha *= std::max(0.0f, 1 - a->clipTime / 1.9f);
+    if (a->clips == kv::ClipSet::Slide) alpha *= std::max(0.0f, 1 - a->clipTime / 3.0f);
+  }
+  if (r->components[static_cast<std::size_t>(kv::ComponentKind::UiRect)]) {
+    const ScreenRect s = uiRectOf(w, id, canvasWidth_);
+    drawWidget(id, *r, s, alpha);
+  }
+  for (std::size_t i = 0; i < w.get(id)->children.size(); ++i) walkUi(w.get(id)->children[i], alpha);
+}
+
+void SceneRenderer::drawAds() {
+  if (!ads_) return;
+  render::UiLayer& ui = renderer_.ui();
+  const BannerView banner = ads_->banner();
+  if (banner.visible) {
+    const bool top = banner.position == kv::BannerPosition::TopLeft || banner.position == kv::BannerPosition::TopCenter ||
+                     banner.position == kv::BannerPosition::TopRight;
+    const render::UiRect strip{canvasWidth_ / 2 - 364, top ? 1080.0f - 100 : 10.0f, 728, 90};
+    ui.rect(strip, {0.95f, 0.95f, 0.9f, 0.95f}, 6);
+    render::TextStyle st;
+    st.size = 30;
+    st.colour = {0.2f, 0.2f, 0.25f, 1};
+    ui.text(strip, "Test banner  \xC2\xB7  Karvelo ads in test mode", st);
+  }
+  const FullScreenAdView ad = ads_->fullScreenAd();
+  if (!ad.showing) return;
+  ui.rect({0, 0, canvasWidth_, 1080}, {0.02f, 0.02f, 0.05f, 0.97f});
+  render::TextStyle title;
+  title.size = 72;
+  title.bold = true;
+  title.colour = {1, 0.85f, 0.35f, 1};
+  const bool rewarded = ad.kind == AdKind::Rewarded;
+  ui.text({0, 620, canvasWidth_, 140}, rewarded ? "Rewarded test ad" : "Test ad", title);
+  render::TextStyle body;
+  body.size = 40;
+  body.colour = kv::Colour::white();
+  char line[96];
+  if (ad.waitingForUser) std::snprintf(line, sizeof line, "%s", rewarded ? "Reward earned: close to collect" : "Close to go on");
+  else std::snprintf(line, sizeof line, "%s %d s", rewarded ? "Reward in" : "Ends in", static_cast<int>(std::ceil(ad.secondsLeft)));
+  ui.text({0, 480, canvasWidth_, 100}, line, body);
+  const ScreenRect close{canvasWidth_ - 260, 940, 220, 100};
+  ui.button({close.x, close.y, close.w, close.h}, {0.3f, 0.3f, 0.36f, 1}, render::ButtonLook::Normal);
+  ui.text({close.x, close.y, close.w, close.h}, rewarded && !ad.waitingForUser ? "Skip" : "Close", body);
+  targets_.push_back({rewarded && !ad.waitingForUser ? TouchTarget::Kind::AdSkip : TouchTarget::Kind::AdClose, {}, close});
+}
+
+void SceneRenderer::draw(float dt) {
+  time_ += dt;
+  targets_.clear();
+  World& w = engine_.world();
+  setup_ = render::FrameSetup{};
+  setup_.time = time_;
+  if (kv::Camera cam = kv::Camera::main()) {
+    const kv::Object o = cam.object();
+    setup_.camera.position = o.position();
+    setup_.camera.rotation = o.rotation();
+    setup_.camera.fovDegrees = cam.fieldOfView();
+  }
+  for (kv::ObjectId id : w.objectsWith(kv::ComponentKind::PostVolume)) {
+    ObjectRecord* r = w.get(id);
+    if (!r || !r->activeInHierarchy) continue;
+    auto* v = w.component<PostVolumeComponent>(id, kv::ComponentKind::PostVolume);
+    if (v && v->hasMotionBlur && v->motionBlurOn) setup_.motionBlur = std::clamp(v->motionBlurIntensity, 0.0f, 0.9f);
+  }
+  // the level light (a point light without a range) sets up the whole frame, so it is
+  // looked for before the walk; the walk hands over the ordinary point lights
+  for (kv::ObjectId id : w.objectsWith(kv::ComponentKind::PointLight)) {
+    ObjectRecord* r = w.get(id);
+    if (!r || !r->activeInHierarchy) continue;
+    auto* l = w.component<PointLightComponent>(id, kv::ComponentKind::PointLight);
+    if (!l || !l->enabled || l->range > 0) continue;
+    setup_.levelLight.enabled = true;
+    setup_.levelLight.intensity = std::max(setup_.levelLight.intensity, l->intensity);
+  }
+  if (setup_.levelLight.enabled) {
+    setup_.fog.start = 30;
+    setup_.fog.end = 120;
+    setup_.ambient = {0.12f, 0.12f, 0.15f, 1};
+  }
+  if (staticDirty_) rebuildStatic();
+  renderer_.beginFrame(setup_);
+  for (kv::ObjectId id : w.roots()) walk3D(id, {});
+  renderer_.particles().update(dt);
+  canvasWidth_ = renderer_.ui().referenceWidth();
+  for (kv::ObjectId id : w.roots()) walkUi(id, 1);
+  drawAds();
+  renderer_.flush();
+}
+
+}  // namespace engine::bridge

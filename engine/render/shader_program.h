@@ -1,0 +1,30 @@
+// A linked GLSL ES 3.00 program. Sources are written without the version line; it and the
+// precision defaults are prepended here, with optional #defines for shader variants.
+#pragma once
+#include <string>
+
+#include "engine/render/gl_functions.h"
+#include "engine/render/log_sink.h"
+
+namespace engine::render {
+
+class ShaderProgram {
+ public:
+  ShaderProgram() = default;
+  ~ShaderProgram();
+  ShaderProgram(const ShaderProgram&) = delete;
+  ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+  // False, after a log line naming `name` and the compiler's message, when it does not build.
+  bool build(const GlFunctions& gl, const LogSink& log, const char* name, const char* vertexSource,
+             const char* fragmentSource, const char* defines = "");
+
+  GLuint id() const { return program_; }
+  GLint uniform(const char* name) const { return gl_->GetUniformLocation(program_, name); }
+
+ private:
+  const GlFunctions* gl_ = nullptr;
+  GLuint program_ = 0;
+};
+
+}  // namespace engine::render
