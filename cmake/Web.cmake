@@ -28,6 +28,12 @@ set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH
 
 include(cmake/WebLibraries.cmake)
 
+# The fonts' bake, made at build time by app/fontbake and packed for the browser at
+# KARVELO_WEB_FONT_BAKE_PATH: the browser host hands that path to the renderer as its font
+# cache (RendererOptions::fontCache), so no start bakes the fonts.
+set(KARVELO_WEB_FONT_BAKE ${CMAKE_BINARY_DIR}/fonts.bake)
+set(KARVELO_WEB_FONT_BAKE_PATH /karvelo/fonts.bake)
+
 # Node's host environment for the headless tools: the variables the native tools read
 # (XDG_DATA_HOME, HOME, ...) come from the real process, not emscripten's made-up ones.
 set(KARVELO_WEB_NODE_PRE_JS ${PROJECT_SOURCE_DIR}/cmake/web-node-env.js)
@@ -49,7 +55,8 @@ endfunction()
 # It links the whole game (karvelo_session and the sounds) and packs what the game reads at run
 # time into TARGET.data, at the same paths the native build reads them from, so the game's
 # code finds them unchanged: the level files and scene settings (content/), the fonts
-# (/usr/share/fonts/truetype/dejavu) and the voice lines spoken at build time. The save goes
+# (/usr/share/fonts/truetype/dejavu), the fonts' bake (at KARVELO_WEB_FONT_BAKE_PATH, a
+# compile definition of TARGET's sources) and the voice lines spoken at build time. The save goes
 # to browser storage through IDBFS (-lidbfs.js); sound is emscripten's OpenAL over WebAudio.
 function(karvelo_web_game target)
   cmake_parse_arguments(WG "" "" "SOURCES;LIBRARIES;EXPORTS;LINK_OPTIONS" ${ARGN})
@@ -66,8 +73,14 @@ function(karvelo_web_game target)
     ${voice_dir})
   set(preload)
   foreach(path IN LISTS packed)
-    list(APPEND preload "--preload-file" "${path}@${path}")
+    list(APPEND preload "SHELL:--preload-file ${path}@${path}")  # SHELL: not merged as duplicates
   endforeach()
+  list(APPEND preload "SHELL:--preload-file ${KARVELO_WEB_FONT_BAKE}@${KARVELO_WEB_FONT_BAKE_PATH}")
+  add_dependencies(${target} karvelo_web_font_bake)
+  target_compile_definitions(${target} PRIVATE KARVELO_WEB_FONT_BAKE_PATH="${KARVELO_WEB_FONT_BAKE_PATH}")
+  # a changed level file or bake packs the data again
+  file(GLOB level_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/levels/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${level_files} ${KARVELO_WEB_FONT_BAKE})
   set(exports _main ${WG_EXPORTS})
   list(JOIN exports "," exports)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KARVELO_WEB_OUTPUT})

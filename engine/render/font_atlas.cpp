@@ -9,10 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <iterator>
-#include <vector>
 #include <thread>
+#include <vector>
+
+#include "engine/render/start_up_threads.h"
 
 namespace engine::render {
 
@@ -250,7 +251,7 @@ bool FontAtlas::bake(const std::string& regularPath, const std::string& boldPath
   }
   pixels_.assign(static_cast<size_t>(kWidth) * kHeight, 0);
   std::string regularFull, boldFull;
-  auto bold = std::async(std::launch::async, [&] { bakeFace(bold_, kHeight / 2, kHeight, &boldFull); });
+  auto bold = alongside([&] { bakeFace(bold_, kHeight / 2, kHeight, &boldFull); });
   bakeFace(regular_, 0, kHeight / 2, &regularFull);
   bold.get();
   if (!regularFull.empty()) writeLog(log, regularFull + regularPath);
@@ -314,7 +315,7 @@ void FontAtlas::bakeFace(FontFace& face, int firstRow, int endRow, std::string* 
                                 &b.xoff, &b.yoff);
     }
   };
-  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+  const std::size_t threads = startUpWorkers();
   const std::size_t per = (baked.size() + threads - 1) / threads;
   std::vector<std::thread> workers;
   for (std::size_t t = 1; t < threads; ++t)
