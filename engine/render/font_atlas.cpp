@@ -9,11 +9,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
-#include <thread>
 #include <vector>
+#include <thread>
 
-#include "engine/render/start_up_threads.h"
+#include "engine/render/bake_launch.h"
 
 namespace engine::render {
 
@@ -251,7 +252,7 @@ bool FontAtlas::bake(const std::string& regularPath, const std::string& boldPath
   }
   pixels_.assign(static_cast<size_t>(kWidth) * kHeight, 0);
   std::string regularFull, boldFull;
-  auto bold = alongside([&] { bakeFace(bold_, kHeight / 2, kHeight, &boldFull); });
+  auto bold = std::async(kBakeLaunch, [&] { bakeFace(bold_, kHeight / 2, kHeight, &boldFull); });
   bakeFace(regular_, 0, kHeight / 2, &regularFull);
   bold.get();
   if (!regularFull.empty()) writeLog(log, regularFull + regularPath);
@@ -315,7 +316,7 @@ void FontAtlas::bakeFace(FontFace& face, int firstRow, int endRow, std::string* 
                                 &b.xoff, &b.yoff);
     }
   };
-  const std::size_t threads = startUpWorkers();
+  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
   const std::size_t per = (baked.size() + threads - 1) / threads;
   std::vector<std::thread> workers;
   for (std::size_t t = 1; t < threads; ++t)

@@ -8,7 +8,6 @@
 #include <iterator>
 
 #include "engine/render/icon_canvas.h"
-#include "engine/render/start_up_threads.h"
 
 namespace engine::render {
 
@@ -332,7 +331,7 @@ PictureAtlas paintPictures(int cell) {
                                              static_cast<float>(cx + inner) / w, static_cast<float>(cy + inner) / h};
     }
   };
-  const int threads = static_cast<int>(startUpWorkers());
+  const int threads = static_cast<int>(std::clamp<unsigned>(std::thread::hardware_concurrency() / 2, 1, 4));
   const int per = (kCount + threads - 1) / threads;
   std::vector<std::thread> workers;
   for (int t = 1; t < threads; ++t) workers.emplace_back(paintRange, std::min(kCount, t * per), std::min(kCount, (t + 1) * per));

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <vector>
 
-#include "engine/render/start_up_threads.h"
+#include "engine/render/bake_launch.h"
 #include "engine/render/texture_mips.h"
 
 namespace engine::render {
@@ -140,7 +141,7 @@ bool UiLayer::build(const GlFunctions& gl, const LogSink& log, const std::string
     sampler_[k] = programs_[k].uniform("u_texture");
   }
   // The pictures are painted while the fonts bake.
-  auto pictures = alongside([] { return paintPictures(); });
+  auto pictures = std::async(kBakeLaunch, [] { return paintPictures(); });
   fonts_.bake(regularFont, boldFont, log, fontCache);   // without fonts the rest of the UI still draws
   pictures_ = pictures.get();
   fontTexture_ = makeTexture(gl, GL_R8, GL_RED, FontAtlas::kWidth, FontAtlas::kHeight, fonts_.pixels().data(), 1);
