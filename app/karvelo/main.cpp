@@ -9,6 +9,7 @@
 #include "app/karvelo/bench.h"
 #include "app/karvelo/desktop.h"
 #include "app/runner/runner.h"
+#include "engine/ads/simulated_ad_client.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ int runScript(desktop::DesktopOptions options, const std::string& file) {
   options.scripted = true;
   desktop::Desktop game(options);
   if (!game.ok()) return 1;
+  // No player closes a scripted run's ads: they end by themselves after `ads delay`, as headless.
+  game.session().ads().settings().waitForUser = false;
+  game.session().ads().settings().playSeconds = -1;
   scenario::Runner runner(game.session(), std::cout, std::cerr);
   runner.addCommand("shot", "shot FILE", "text", [&game](scenario::Args a) {
     if (!game.drawAndShoot(0, a[0].text)) return scenario::Verdict::reason("could not write " + a[0].text);
