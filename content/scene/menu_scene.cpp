@@ -393,7 +393,10 @@ void buildSettings(const Scene0& s, MenuParts& p, UIManager& m) {
   m.SFXSlider = volumeSlider(s, "Effects", card, -320, "sound", "ChangeVolumeSFX");
   const kv::Object save = action(s, "Save", card, 0.5f, 0, 0, 90, 300, 110, "SAVE", "SaveVolumes", kGreen);
   closes(save, p.settings);
-  closes(picture(button("Close", card, 1, 1, -60, -60, 90, 90, kCard), "close"), p.settings);
+  // Settings stick however the panel is closed: the X stores the volumes as SAVE does.
+  const kv::Object close = picture(button("Close", card, 1, 1, -60, -60, 90, 90, kCard), "close");
+  close.get<kv::Button>().bind(menuCall(s, "SaveVolumes"));
+  closes(close, p.settings);
 }
 
 // ---- the backdrop ----
