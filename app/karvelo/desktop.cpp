@@ -126,7 +126,8 @@ void Desktop::frame(float dt) {
 
 void Desktop::draw(float dt) {
   if (!scene_) return;
-  scene_->draw(dt);
+  // under a full-screen ad the picture of the game stands still with the game
+  scene_->draw(session_->ads().coversScreen() ? 0 : dt);
   window_->present();
 }
 

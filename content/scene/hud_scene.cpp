@@ -190,6 +190,7 @@ void buildHud(Scene0& s) {
   settings.setActive(false);
   pause.get<kv::Button>().onClick([settings] { settings.setActive(true); });
   resume.get<kv::Button>().onClick([settings] { settings.setActive(false); });
+  resume.get<kv::Button>().bind(hud(s, "SaveVolumes"));  // closing the card keeps the volumes set on it
   button("Save", settings, 0.5f, 1, 150, -60, 100, 100, "check", hud(s, "SaveVolumes"));
   p.music = volumeSlider("Music", settings, -160, "music", volumeChange(s, "ChangeVolumeMusic"));
   p.effects = volumeSlider("Effects", settings, -240, "sound", volumeChange(s, "ChangeVolumeSFX"));

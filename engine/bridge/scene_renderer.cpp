@@ -239,9 +239,12 @@ void SceneRenderer::drawAds() {
     st.colour = {0.2f, 0.2f, 0.25f, 1};
     ui.text(strip, "Test banner  \xC2\xB7  Karvelo ads in test mode", st);
   }
+  if (!ads_->coversScreen()) return;
+  // The ad covers the game, from its request on: nothing under it takes a press.
+  targets_.clear();
+  ui.rect({0, 0, canvasWidth_, 1080}, {0.02f, 0.02f, 0.05f, 0.97f});
   const FullScreenAdView ad = ads_->fullScreenAd();
   if (!ad.showing) return;
-  ui.rect({0, 0, canvasWidth_, 1080}, {0.02f, 0.02f, 0.05f, 0.97f});
   render::TextStyle title;
   title.size = 72;
   title.bold = true;
