@@ -228,17 +228,18 @@ void buildHud(Scene0& s) {
   laidOut(t[Part::Corner], 1, 1, -160, -90, 300, 120);
   button(t.sub(Part::Corner, 0), 0.5f, 0.5f, 70, 0, 120, 120, "restart", hud(s, "Restart"));
   button(t.sub(Part::Corner, 1), 0.5f, 0.5f, -70, 0, 120, 120, "home", hud(s, "BackToMenu"));
-  // a hint card peeking from the top edge: its tab slides it in and goes, OK sends it away
-  const kv::Object hint = laidOut(t[Part::Hint], 0.5f, 1, 0, 100, 1000, 160);  // above the top edge: only its tab shows
+  // a hint card waiting above the top edge: its tab, hanging from it, slides it in and goes;
+  // OK sends it away
+  const kv::Object hint = laidOut(t[Part::Hint], 0.5f, 1, 0, 95, 820, 190);
   hint.get<kv::UiRect>().setBackground(kPanel);
   MoveUI& hintSlide = hint.addBehaviour<MoveUI>();
-  hintSlide.offset = {0, -200, 0};
-  hintSlide.Inverse = {0, 250, 0};
+  hintSlide.offset = {0, -210, 0};
+  hintSlide.Inverse = {0, 260, 0};
   hintSlide.Duration = 0.4f;
-  label(element("Text", hint, 0.5f, 0.5f, -70, 0, 820, 140), "Look while the light lasts: the way out is dark again soon", 36);
-  const kv::Object ok = button("OK", hint, 1, 0.5f, -80, 0, 120, 90, "check", kv::Binding{hint, "MoveUI", "AnimateInverse"});
+  label(element("Text", hint, 0.5f, 0.5f, -100, 0, 580, 170), "Look while the light lasts: the way out is dark again soon", 34);
+  const kv::Object ok = button("OK", hint, 1, 0.5f, -100, 0, 160, 144, "check", kv::Binding{hint, "MoveUI", "AnimateInverse"});
   label(ok, "OK", 36);
-  const kv::Object tab = button("Tab", hint, 0.5f, 0, 0, -30, 160, 60, "arrow-left", kv::Binding{hint, "MoveUI", "Animate"});
+  const kv::Object tab = button("Tab", hint, 0.5f, 0, 0, -72, 200, 144, "arrow-left", kv::Binding{hint, "MoveUI", "Animate"});
   tab.get<kv::Button>().bind(kv::Binding{tab, "MoveUI", "AnimateInverse"});
   tab.addBehaviour<MoveUI>().Duration = 0.4f;  // stays where it is and goes when the card is in
   // the countdown rings over the power-up group's three buttons
