@@ -154,29 +154,32 @@ std::function<void()> slideIn(kv::Object o) {
   };
 }
 
-// One slide per screen, shared by every control that opens it; the list lives while the
-// menu is being built.
-using Openers = std::vector<std::pair<kv::ObjectId, std::function<void()>>>;
-Openers* gOpeners = nullptr;
-std::function<void()> openerOf(kv::Object o) {
-  if (!gOpeners) return slideIn(o);
-  for (const auto& [id, open] : *gOpeners)
-    if (id == o.id()) return open;
-  gOpeners->emplace_back(o.id(), slideIn(o));
-  return gOpeners->back().second;
-}
+// One slide per screen, shared by every control that opens it.
+class Openers {
+ public:
+  std::function<void()> of(kv::Object o) {
+    for (const auto& [id, open] : list_)
+      if (id == o.id()) return open;
+    list_.emplace_back(o.id(), slideIn(o));
+    return list_.back().second;
+  }
+ private:
+  std::vector<std::pair<kv::ObjectId, std::function<void()>>> list_;
+};
 
 // Scene wiring: this button shows one object and hides another.
-void switches(kv::Object control, kv::Object hide, kv::Object show) {
-  const std::function<void()> open = show ? openerOf(show) : std::function<void()>([] {});
+void switches(Openers& openers, kv::Object control, kv::Object hide, kv::Object show) {
+  const std::function<void()> open = openers.of(show);
   control.get<kv::Button>().onClick([hide, show, open] {
     hide.setActive(false);
     show.setActive(true);
-    if (show) open();
+    open();
   });
 }
 
-void closes(kv::Object control, kv::Object what) { switches(control, what, kv::Object()); }
+void closes(kv::Object control, kv::Object what) {
+  control.get<kv::Button>().onClick([what] { what.setActive(false); });
+}
 
 // A closing card: it is gone at once, and a bare copy of its face drops away in its place.
 // The returned action is what each of the card's closing controls runs.
@@ -203,10 +206,10 @@ constexpr float kGap = 24;
 // sit below it; the band's centre is this far above a screen's top edge.
 constexpr float kBandAboveScreen = 50;
 
-kv::Object backButton(kv::Object screen, kv::Object home) {
+kv::Object backButton(Openers& openers, kv::Object screen, kv::Object home) {
   const kv::Object back =
       picture(button("Back", screen, 0, 1, 12 + kThumb + kGap + kThumb / 2, kBandAboveScreen, kThumb, kThumb, kCard), "arrow-left");
-  switches(back, screen, home);
+  switches(openers, back, screen, home);
   return back;
 }
 
@@ -246,11 +249,12 @@ kv::Slider volumeSlider(const Scene0& s, const std::string& name, kv::Object par
 
 struct MenuParts {
   kv::Object home, levels, skinShop, powerUpShop, challenges, store, settings;
+  Openers openers;
 };
 
 void buildTopBar(const Scene0& s, MenuParts& p, UIManager& m) {
   const kv::Object gear = picture(button("Settings", s.menu, 0, 1, 12 + kThumb / 2, -90, kThumb, kThumb, kStrip), "settings");
-  switches(gear, kv::Object(), p.settings);
+  switches(p.openers, gear, kv::Object(), p.settings);
   const kv::Object coins = panel("Coins", s.menu, 1, 1, -200, -90, 340, 100, kStrip);
   picture(element("Icon", coins, 0, 0.5f, 55, 0, 70, 70), "coin", kGold);
   m.CoinText = text(element("Amount", coins, 0, 0.5f, 200, 0, 220, 80), "0", 48, kGold);
@@ -263,14 +267,14 @@ void buildHome(Scene0& s, MenuParts& p, UIManager& m) {
 
   const kv::Object play = button("Play", home, 0.5f, 0, 0, 330, 460, 150, kGreen);
   label(play, "PLAY", 72);
-  switches(play, home, p.levels);
+  switches(p.openers, play, home, p.levels);
 
   const std::array<std::pair<const char*, kv::Object>, 4> tabs{{
       {"SKINS", p.skinShop}, {"POWER-UPS", p.powerUpShop}, {"CHALLENGES", p.challenges}, {"STORE", p.store}}};
   for (std::size_t i = 0; i < tabs.size(); ++i) {
     const kv::Object tab = button(tabs[i].first, home, 0.5f, 0, (static_cast<float>(i) - 1.5f) * 300, 150, 270, kThumb, kCard);
     label(tab, tabs[i].first, 38);
-    switches(tab, home, tabs[i].second);
+    switches(p.openers, tab, home, tabs[i].second);
   }
 
   // The timed reward: child 0 is the ready marker, the picture turns to "no ads" once ads are removed.
@@ -341,7 +345,7 @@ void buildLevels(const Scene0& s, MenuParts& p, UIManager& m, int levelCount) {
     b.child(1).setActive(i != 0);
     m.levelsLOLO.push_back(level);
   }
-  backButton(p.levels, p.home);
+  backButton(p.openers, p.levels, p.home);
 }
 
 // ---- the skin cards' portraits ----
@@ -446,7 +450,7 @@ void buildSkinShop(const Scene0& s, MenuParts& p, UIManager& m, const GameManage
     m.skins.push_back(entry);
   }
   // Leaving the shop writes the wallet the buys have spent.
-  const kv::Object back = backButton(p.skinShop, p.home);
+  const kv::Object back = backButton(p.openers, p.skinShop, p.home);
   back.get<kv::Button>().bind(menuCall(s, "SaveCoinsShop"));
 }
 
@@ -531,7 +535,7 @@ void buildPowerUpShop(const Scene0& s, MenuParts& p, UIManager& m) {
   picture(element("Icon", coins, 0, 0.5f, 55, 0, 70, 70), "coin", kGold);
   m.PowerUpsCoins = text(element("Amount", coins, 0, 0.5f, 200, 0, 220, 80), "0 LC", 48, kGold);
   const kv::Object barCoins = s.menu.childNamed("Coins");
-  const kv::Object back = backButton(p.powerUpShop, p.home);
+  const kv::Object back = backButton(p.openers, p.powerUpShop, p.home);
   back.get<kv::Button>().onClick([barCoins] { barCoins.setActive(true); });
   s.menu.childNamed("Home").childNamed("POWER-UPS").get<kv::Button>().onClick([barCoins] { barCoins.setActive(false); });
 }
@@ -559,7 +563,7 @@ void buildChallenges(MenuParts& p, UIManager& m) {
     text(element(lines[i].first, totals, 0.5f, 0.5f, -90, y, 300, 80), lines[i].first, 36, kMuted);
     m.*lines[i].second = text(element("Value", totals, 0.5f, 0.5f, 150, y, 200, 80), "0", 48, kGold);
   }
-  backButton(p.challenges, p.home);
+  backButton(p.openers, p.challenges, p.home);
 }
 
 void buildStore(const Scene0& s, MenuParts& p) {
@@ -572,7 +576,7 @@ void buildStore(const Scene0& s, MenuParts& p) {
   for (std::size_t i = 0; i < offers.size(); ++i)
     action(s, offers[i].operation, p.store, 0.5f, 0.5f, (static_cast<float>(i) - 2) * 340, -20, 310, 300,
            offers[i].caption, offers[i].operation, i < 3 ? kGold : kAccent);
-  backButton(p.store, p.home);
+  backButton(p.openers, p.store, p.home);
 }
 
 void buildSettings(const Scene0& s, MenuParts& p, UIManager& m) {
@@ -662,8 +666,6 @@ void buildMenu(Scene0& s) {
   const GameManager* record = s.manager.behaviour<GameManager>();
   const int levelCount = record ? static_cast<int>(record->levelCheckPoints.size()) : 0;
 
-  Openers openers;
-  gOpeners = &openers;
   MenuParts p;
   p.home = element("Home", s.menu, 0.5f, 0.5f, 0, 0, 1920, 1080);
   p.levels = screen("Levels", s.menu, "CHOOSE A LEVEL");
@@ -682,7 +684,6 @@ void buildMenu(Scene0& s) {
   buildChallenges(p, m);
   buildStore(s, p);
   buildSettings(s, p, m);
-  gOpeners = nullptr;
 
   m.Conragts = message("Conragts", s.menu, "");
   m.Notyet = message("Notyet", s.menu, "NOT YET!\nYou need more coins for this.");
