@@ -143,9 +143,11 @@ void buildVictory(Scene0& s, const HudTree& t, HudParts& p) {
   coinRow.add<kv::Text>().setSize(52);
   coinRow.get<kv::Text>().setColour(kGold);
   for (int i = 0; i < 3; ++i) {
-    const kv::Object star = picture(element("Star " + std::to_string(i + 1), p.victory, 0.5f, 0.5f,
+    // each star shows in its own slot, so the stars not earned read as empty places
+    const kv::Object slot = picture(element("Slot " + std::to_string(i + 1), p.victory, 0.5f, 0.5f,
                                             static_cast<float>(i - 1) * 190, 80 + (i == 1 ? 30.0f : 0.0f), 170, 170),
-                                    "star");
+                                    "star-empty");
+    const kv::Object star = picture(element("Star " + std::to_string(i + 1), slot, 0.5f, 0.5f, 0, 0, 170, 170), "star");
     star.get<kv::Image>().setColour(kGold);
     star.setActive(false);
     p.stars.push_back(star);

@@ -8,6 +8,9 @@
 // message panels. Moving between screens and closing a message is scene wiring, not game
 // logic: those buttons switch objects on and off directly.
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -27,6 +30,8 @@
 #include "platform/camera.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/tween.h"
 #include "platform/ui.h"
 #include "play/GameManager.h"
 
@@ -123,25 +128,95 @@ kv::Object action(const Scene0& s, const std::string& name, kv::Object parent, f
   return o;
 }
 
+// A screen or panel comes in with a short slide up to where it rests. What closes goes at
+// once, so a press that reads `active` right after sees it gone; the screen it uncovers
+// slides in instead. With game time stopped (a pause carried into the menu) nothing slides.
+constexpr float kSlideFrom = 60;
+constexpr float kSlideSeconds = 0.2f;
+struct Slide {
+  kv::Tween tween;
+  bool placed = false;
+  kv::Vec3 rest;
+};
+std::function<void()> slideIn(kv::Object o) {
+  if (!o) return [] {};
+  auto state = std::make_shared<Slide>();
+  return [o, state] {
+    if (!state->placed) {
+      state->rest = o.position();
+      state->placed = true;
+    }
+    state->tween.kill();
+    o.setPosition(state->rest);
+    if (kv::time::scale() <= 0) return;
+    o.setPosition(state->rest + kv::Vec3{0, -kSlideFrom, 0});
+    state->tween = kv::tween::moveTo(o, state->rest, kSlideSeconds);
+    state->tween.setEase(kv::Ease::OutCubic);
+  };
+}
+
+// One slide per screen, shared by every control that opens it.
+class Openers {
+ public:
+  std::function<void()> of(kv::Object o) {
+    for (const auto& [id, open] : list_)
+      if (id == o.id()) return open;
+    list_.emplace_back(o.id(), slideIn(o));
+    return list_.back().second;
+  }
+ private:
+  std::vector<std::pair<kv::ObjectId, std::function<void()>>> list_;
+};
+
 // Scene wiring: this button shows one object and hides another.
-void switches(kv::Object control, kv::Object hide, kv::Object show) {
-  control.get<kv::Button>().onClick([hide, show] {
+void switches(Openers& openers, kv::Object control, kv::Object hide, kv::Object show) {
+  const std::function<void()> open = openers.of(show);
+  control.get<kv::Button>().onClick([hide, show, open] {
     hide.setActive(false);
     show.setActive(true);
+    open();
   });
 }
 
-void closes(kv::Object control, kv::Object what) { switches(control, what, kv::Object()); }
+void closes(kv::Object control, kv::Object what) {
+  control.get<kv::Button>().onClick([what] { what.setActive(false); });
+}
 
-kv::Object backButton(kv::Object screen, kv::Object home) {
-  const kv::Object back = picture(button("Back", screen, 0, 1, 90, -70, 120, 120, kCard), "arrow-left");
-  switches(back, screen, home);
+// A closing card: it is gone at once, and a bare copy of its face drops away in its place.
+// The returned action is what each of the card's closing controls runs.
+std::function<void()> dropsAway(kv::Object card, kv::Object parent, float w, float h, kv::Colour colour) {
+  const kv::Object ghost = panel("Closing", parent, 0.5f, 0.5f, 0, 0, w, h, colour);
+  ghost.setActive(false);
+  auto drop = std::make_shared<kv::Tween>();
+  return [card, ghost, drop] {
+    drop->kill();
+    if (kv::time::scale() <= 0) return;
+    const kv::Vec3 at = card.position();
+    ghost.setActive(true);
+    ghost.setPosition(at);
+    *drop = kv::tween::moveTo(ghost, at + kv::Vec3{0, -kSlideFrom, 0}, kSlideSeconds * 0.75f);
+    drop->setEase(kv::Ease::InCubic).onComplete([ghost] { ghost.setActive(false); });
+  };
+}
+
+// Every control is at least a thumb wide (48 dp on a phone about 360 dp tall) with 8 dp
+// between neighbours, on the 1080-px reference canvas.
+constexpr float kThumb = 144;
+constexpr float kGap = 24;
+// The top band: the settings gear, a screen's back control and title, the coins. Screens
+// sit below it; the band's centre is this far above a screen's top edge.
+constexpr float kBandAboveScreen = 50;
+
+kv::Object backButton(Openers& openers, kv::Object screen, kv::Object home) {
+  const kv::Object back =
+      picture(button("Back", screen, 0, 1, 12 + kThumb + kGap + kThumb / 2, kBandAboveScreen, kThumb, kThumb, kCard), "arrow-left");
+  switches(openers, back, screen, home);
   return back;
 }
 
 kv::Object screen(const std::string& name, kv::Object parent, const std::string& title) {
   const kv::Object o = panel(name, parent, 0.5f, 0.5f, 0, -70, 1920, 940, kScreen);
-  label(element("Title", o, 0.5f, 1, 0, -70, 1200, 110), title, 72, kGold);
+  label(element("Title", o, 0.5f, 1, 0, kBandAboveScreen, 1100, 110), title, 64, kGold);
   o.setActive(false);
   return o;
 }
@@ -151,18 +226,19 @@ kv::Object message(const std::string& name, kv::Object parent, const std::string
   const kv::Object shade = panel(name, parent, 0.5f, 0.5f, 0, 0, 1920, 1080, {0, 0, 0, 0.55f});
   const kv::Object card = panel("Card", shade, 0.5f, 0.5f, 0, 0, 900, 460, kPanel);
   label(element("Message", card, 0.5f, 0.5f, 0, 60, 800, 240), content, 52);
-  const kv::Object ok = button("OK", card, 0.5f, 0, 0, 90, 260, 110, kAccent);
+  const kv::Object ok = button("OK", card, 0.5f, 0, 0, kGap + kThumb / 2, 260, kThumb, kAccent);
   label(ok, "OK", 48);
   closes(ok, shade);
+  ok.get<kv::Button>().onClick(dropsAway(card, parent, 900, 460, kPanel));
   shade.setActive(false);
   return shade;
 }
 
 kv::Slider volumeSlider(const Scene0& s, const std::string& name, kv::Object parent, float oy, const std::string& icon,
                         const std::string& operation) {
-  const kv::Object row = element(name, parent, 0.5f, 1, 0, oy, 720, 100);
+  const kv::Object row = element(name, parent, 0.5f, 1, 0, oy, 720, kThumb);
   picture(element("Icon", row, 0, 0.5f, 50, 0, 80, 80), icon);
-  const kv::Object bar = element("Slider", row, 0, 0.5f, 420, 0, 560, 50);
+  const kv::Object bar = element("Slider", row, 0, 0.5f, 420, 0, 560, kThumb);  // the track is drawn thin in it
   const kv::Slider slider = bar.add<kv::Slider>();
   slider.setRange(-80, 0);  // decibels, as the mixers take them
   slider.setValueWithoutNotify(0);
@@ -174,12 +250,13 @@ kv::Slider volumeSlider(const Scene0& s, const std::string& name, kv::Object par
 
 struct MenuParts {
   kv::Object home, levels, skinShop, powerUpShop, challenges, store, settings;
+  Openers openers;
 };
 
 void buildTopBar(const Scene0& s, MenuParts& p, UIManager& m) {
-  const kv::Object gear = picture(button("Settings", s.menu, 0, 1, 90, -70, 110, 110, kStrip), "settings");
-  switches(gear, kv::Object(), p.settings);
-  const kv::Object coins = panel("Coins", s.menu, 1, 1, -200, -70, 340, 100, kStrip);
+  const kv::Object gear = picture(button("Settings", s.menu, 0, 1, 12 + kThumb / 2, -90, kThumb, kThumb, kStrip), "settings");
+  switches(p.openers, gear, kv::Object(), p.settings);
+  const kv::Object coins = panel("Coins", s.menu, 1, 1, -200, -90, 340, 100, kStrip);
   picture(element("Icon", coins, 0, 0.5f, 55, 0, 70, 70), "coin", kGold);
   m.CoinText = text(element("Amount", coins, 0, 0.5f, 200, 0, 220, 80), "0", 48, kGold);
 }
@@ -191,14 +268,14 @@ void buildHome(Scene0& s, MenuParts& p, UIManager& m) {
 
   const kv::Object play = button("Play", home, 0.5f, 0, 0, 330, 460, 150, kGreen);
   label(play, "PLAY", 72);
-  switches(play, home, p.levels);
+  switches(p.openers, play, home, p.levels);
 
   const std::array<std::pair<const char*, kv::Object>, 4> tabs{{
       {"SKINS", p.skinShop}, {"POWER-UPS", p.powerUpShop}, {"CHALLENGES", p.challenges}, {"STORE", p.store}}};
   for (std::size_t i = 0; i < tabs.size(); ++i) {
-    const kv::Object tab = button(tabs[i].first, home, 0.5f, 0, (static_cast<float>(i) - 1.5f) * 300, 150, 270, 120, kCard);
+    const kv::Object tab = button(tabs[i].first, home, 0.5f, 0, (static_cast<float>(i) - 1.5f) * 300, 150, 270, kThumb, kCard);
     label(tab, tabs[i].first, 38);
-    switches(tab, home, tabs[i].second);
+    switches(p.openers, tab, home, tabs[i].second);
   }
 
   // The timed reward: child 0 is the ready marker, the picture turns to "no ads" once ads are removed.
@@ -215,17 +292,39 @@ void buildHome(Scene0& s, MenuParts& p, UIManager& m) {
   const std::array<std::pair<const char*, const char*>, 3> links{{
       {"in", "OpenLinkedIn"}, {"f", "OpenFB"}, {"IG", "OpenInstagram"}}};
   for (std::size_t i = 0; i < links.size(); ++i)
-    action(s, links[i].second, home, 1, 0.5f, -90, 210 - static_cast<float>(i) * 130, 110, 110, links[i].first,
-           links[i].second, kCard);
+    action(s, links[i].second, home, 1, 0.5f, -12 - kThumb / 2, 170 - static_cast<float>(i) * (kThumb + kGap), kThumb, kThumb,
+           links[i].first, links[i].second, kCard);
 }
 
+// The frame around the highest opened level, where the player goes next: it follows the
+// menu's progress while the level grid is open.
+class NextLevelMark : public kv::BehaviourOf<NextLevelMark> {
+ public:
+  static constexpr std::string_view kClassName = "NextLevelMark";
+  kv::Object frame;
+  void onFrame() override {
+    const UIManager* m = UIManager::instance.get();
+    const bool known = m && m->highlevelOpened >= 0 && m->highlevelOpened < static_cast<int>(m->levelsLOLO.size());
+    const kv::Object level = known ? m->levelsLOLO[static_cast<std::size_t>(m->highlevelOpened)].object() : kv::Object();
+    frame.setActive(level && level.activeInHierarchy());
+    if (level) frame.setPosition(level.position());
+  }
+};
+
 void buildLevels(const Scene0& s, MenuParts& p, UIManager& m, int levelCount) {
-  const kv::Object grid = element("Grid", p.levels, 0.5f, 0.5f, 0, -40, 1500, 650);
+  // five rows of ten, the band above them: a row per level page under the first
+  constexpr float pitch = kThumb + kGap;
+  constexpr float firstRowBelowTop = 118;  // the top row's centre: its top edge 24 px under the band's controls
+  const kv::Object grid = element("Grid", p.levels, 0.5f, 0.5f, 0, 0, 1920, 940);
+  // drawn under the buttons: a gold frame peeking out around the level to play next
+  const kv::Object frame = panel("Next", grid, 0.5f, 1, 0, -firstRowBelowTop, kThumb + 20, kThumb + 20, kGold);
+  frame.setActive(false);
+  grid.addBehaviour<NextLevelMark>().frame = frame;
   std::vector<kv::Object> rows;
-  rows.push_back(element("First Levels", grid, 0.5f, 1, 0, -65, 1500, 130));
+  rows.push_back(element("First Levels", grid, 0.5f, 1, 0, -firstRowBelowTop, 1680, kThumb));
   for (int k = 0; k < kLevelPages; ++k) {
-    const float y = -65 - 130.0f * static_cast<float>(k + 1);
-    const kv::Object page = element("Page " + std::to_string(k + 2), grid, 0.5f, 1, 0, y, 1500, 130);
+    const float y = -firstRowBelowTop - pitch * static_cast<float>(k + 1);
+    const kv::Object page = element("Page " + std::to_string(k + 2), grid, 0.5f, 1, 0, y, 1680, kThumb);
     page.setActive(false);
     rows.push_back(page);
     m.Swipes.push_back(page);
@@ -235,10 +334,10 @@ void buildLevels(const Scene0& s, MenuParts& p, UIManager& m, int levelCount) {
             std::to_string(kLevelSlots));
   for (int i = 0; i < std::min(levelCount, kLevelSlots); ++i) {
     const kv::Object row = rows[static_cast<std::size_t>(i / kLevelsPerRow)];
-    const float x = (static_cast<float>(i % kLevelsPerRow) - 4.5f) * 150;
-    const kv::Object b = button("Level " + std::to_string(i + 1), row, 0.5f, 0.5f, x, 0, 130, 110, kCard);
-    text(element("Number", b, 0.5f, 0.5f, 0, 0, 130, 110), std::to_string(i + 1), 48);  // child 0
-    const kv::Object lock = element("Lock", b, 0.5f, 0.5f, 0, 0, 130, 110);  // child 1
+    const float x = (static_cast<float>(i % kLevelsPerRow) - 4.5f) * pitch;
+    const kv::Object b = button("Level " + std::to_string(i + 1), row, 0.5f, 0.5f, x, 0, kThumb, kThumb, kCard);
+    text(element("Number", b, 0.5f, 0.5f, 0, 0, kThumb, kThumb), std::to_string(i + 1), 52);  // child 0
+    const kv::Object lock = element("Lock", b, 0.5f, 0.5f, 0, 0, kThumb, kThumb);  // child 1
     lock.get<kv::UiRect>().setBackground(kLockTint);
     picture(element("Icon", lock, 0.5f, 0.5f, 0, 0, 70, 70), "lock", kMuted);
     const kv::Button level = b.get<kv::Button>();
@@ -247,14 +346,83 @@ void buildLevels(const Scene0& s, MenuParts& p, UIManager& m, int levelCount) {
     b.child(1).setActive(i != 0);
     m.levelsLOLO.push_back(level);
   }
-  backButton(p.levels, p.home);
+  backButton(p.openers, p.levels, p.home);
 }
 
-kv::Colour skinColour(const GameManager* record, int i) {
-  if (!record || i >= static_cast<int>(record->Skins.size())) return kMuted;
-  const kv::Object body = record->Skins[static_cast<std::size_t>(i)].childNamed("Body").child(0);
-  const kv::MeshRenderer look = body.get<kv::MeshRenderer>();
-  return look ? look.material().colour : kMuted;
+// ---- the skin cards' portraits ----
+
+// Half the unit size of each mesh along x, y and z (see the renderer's mesh shapes).
+kv::Vec3 halfExtent(kv::Mesh mesh) {
+  switch (mesh) {
+    case kv::Mesh::Cylinder:
+    case kv::Mesh::Capsule: return {0.5f, 1, 0.5f};
+    case kv::Mesh::Torus: return {0.5f, 0.15f, 0.5f};
+    case kv::Mesh::Star: return {0.5f, 0.5f, 0.12f};
+    default: return {0.5f, 0.5f, 0.5f};
+  }
+}
+
+// What a mesh looks like drawn flat from the front: a round one a disc, a cone a triangle,
+// a star a star, the rest a block.
+const char* flatPicture(kv::Mesh mesh) {
+  switch (mesh) {
+    case kv::Mesh::Sphere:
+    case kv::Mesh::Capsule: return "circle";
+    case kv::Mesh::Cone: return "cone";
+    case kv::Mesh::Star: return "star";
+    default: return "";
+  }
+}
+
+struct FlatPart {
+  float x, y, w, h, depth;
+  kv::Mesh mesh;
+  kv::Colour colour;
+  bool upsideDown;
+};
+
+// A card's portrait: the skin's own figure, the play template's parts drawn flat as seen
+// from the front, back to front, so each skin shows its own silhouette (hats, hair, capes,
+// armour, props) and not a recoloured one.
+void portrait(kv::Object card, kv::Object character, float ox, float oy, float size) {
+  std::vector<FlatPart> parts;
+  float top = 0;
+  for (const char* groupName : {"Body", "Head"}) {
+    const kv::Object group = character.childNamed(groupName);
+    for (int i = 0; group && i < group.childCount(); ++i) {
+      const kv::Object part = group.child(i);
+      const kv::MeshRenderer look = part.get<kv::MeshRenderer>();
+      if (!look) continue;
+      const kv::Vec3 centre = group.localPosition() + part.localPosition();
+      const kv::Vec3 half = halfExtent(look.mesh());
+      const kv::Vec3 scale = part.localScale();
+      const kv::Quat turn = part.localRotation();
+      float hx = 0, hy = 0;
+      for (int corner = 0; corner < 8; ++corner) {
+        const kv::Vec3 c{(corner & 1 ? 1 : -1) * half.x * scale.x, (corner & 2 ? 1 : -1) * half.y * scale.y,
+                         (corner & 4 ? 1 : -1) * half.z * scale.z};
+        const kv::Vec3 r = turn.rotate(c);
+        hx = std::max(hx, std::fabs(r.x));
+        hy = std::max(hy, std::fabs(r.y));
+      }
+      // seen from the front, the figure's left is the viewer's right
+      const bool flipped = turn.rotate(kv::kUp).y < 0;
+      parts.push_back({-centre.x, centre.y, 2 * hx, 2 * hy, centre.z, look.mesh(), look.material().colour, flipped});
+      top = std::max(top, centre.y + hy);
+    }
+  }
+  std::stable_sort(parts.begin(), parts.end(), [](const FlatPart& a, const FlatPart& b) { return a.depth < b.depth; });
+  const float k = size / std::max(1.0f, top);  // the figure's height fills the portrait
+  const kv::Object frame = element("Portrait", card, 0.5f, 0.5f, ox, oy, size, size);
+  int n = 0;
+  for (const FlatPart& f : parts) {
+    const float w = std::max(3.0f, f.w * k), h = std::max(3.0f, f.h * k);
+    const kv::Object o = element("Part " + std::to_string(n++), frame, 0.5f, 0, f.x * k, f.y * k, w, h);
+    const kv::Image image = o.add<kv::Image>();
+    image.setPicture(flatPicture(f.mesh));
+    image.setColour(f.colour);
+    if (f.upsideDown && f.mesh == kv::Mesh::Cone) image.setPicture("cone-down");
+  }
 }
 
 void buildSkinShop(const Scene0& s, MenuParts& p, UIManager& m, const GameManager* record) {
@@ -262,25 +430,28 @@ void buildSkinShop(const Scene0& s, MenuParts& p, UIManager& m, const GameManage
     const menu::SkinOffer& offer = menu::kSkinOffers[static_cast<std::size_t>(i)];
     const int row = i < 7 ? 0 : 1;
     const int column = row == 0 ? i : i - 7;
-    const float x = (static_cast<float>(column) - (row == 0 ? 3.0f : 2.5f)) * 250;
-    const float y = 160 - 360.0f * static_cast<float>(row);
-    const kv::Object entry = button("Skin " + std::to_string(i), p.skinShop, 0.5f, 0.5f, x, y, 230, 340, kCard);
+    const float x = (static_cast<float>(column) - (row == 0 ? 3.0f : 2.5f)) * (226 + kGap);
+    const float y = 224 - (400 + kGap) * static_cast<float>(row);
+    const kv::Object entry = button("Skin " + std::to_string(i), p.skinShop, 0.5f, 0.5f, x, y, 226, 400, kCard);
     const kv::Button select = entry.get<kv::Button>();
     select.bind(menuCall(s, offer.selectOperation));
     select.setInteractable(i == 0);
     if (i > 0) {  // child 0: the buy control, gone once the skin is owned
-      const kv::Object buy = button("Buy", entry, 0.5f, 0, 0, 50, 200, 80, kGreen);
+      const kv::Object buy = button("Buy", entry, 0.5f, 0, 0, 12 + kThumb / 2, 200, kThumb, kGreen);
       buy.get<kv::Button>().bind(menuCall(s, offer.buyOperation));
       label(buy, menu::coinsLabel(offer.cost), 34);
     }
     const kv::Object marker = picture(element("Select", entry, 1, 1, -30, -30, 56, 56), "check", kGreen);
     marker.setActive(i == 0);
-    picture(element("Picture", entry, 0.5f, 0.5f, 0, 40, 150, 150), "skin", skinColour(record, i));
-    text(element("Name", entry, 0.5f, 1, 0, -40, 220, 60), offer.name, 28);
+    if (record && i < static_cast<int>(record->Skins.size()))
+      portrait(entry, record->Skins[static_cast<std::size_t>(i)], 0, 35, 160);
+    else
+      picture(element("Picture", entry, 0.5f, 0.5f, 0, 40, 170, 170), "skin", kMuted);
+    text(element("Name", entry, 0.5f, 1, 0, -36, 218, 50), offer.name, 24);
     m.skins.push_back(entry);
   }
   // Leaving the shop writes the wallet the buys have spent.
-  const kv::Object back = backButton(p.skinShop, p.home);
+  const kv::Object back = backButton(p.openers, p.skinShop, p.home);
   back.get<kv::Button>().bind(menuCall(s, "SaveCoinsShop"));
 }
 
@@ -291,14 +462,18 @@ struct PanelPlace {
   float size;
   kv::Colour colour;
 };
+// From the bottom of the panel up: buy, upgrade with its price and its meter of upgrades
+// done, the duration, the charges owned with the "running low" badge beside them; the title
+// and icon on top. The lock cover hides all but the title and icon.
+constexpr float kPanelHeight = 840;
 constexpr std::array<PanelPlace, menu::kPowerUpPanelChildren.size()> kPanelPlaces{{
-    {0.5f, 0, 0, 180, 280, 80, "UPGRADE +1 SEC", 0, kAccent},
-    {0.5f, 0, 0, 250, 280, 50, "0 LC", 34, kGold},
-    {0.5f, 0, 0, 305, 260, 30, "", 0, kGold},
-    {1, 1, -50, -50, 80, 44, "LOW", 26, {0.85f, 0.3f, 0.25f, 1}},
-    {0.5f, 0, 0, 370, 280, 60, "5 SEC", 40, kv::Colour::white()},
-    {0.5f, 0, 0, 440, 280, 70, "0", 56, kGold},
-    {0.5f, 0, 0, 250, 330, 500, "", 0, kLockTint},
+    {0.5f, 0, 0, 264, 290, 144, "UPGRADE +1 SEC", 30, kAccent},
+    {0.5f, 0, 0, 374, 290, 46, "0 LC", 34, kGold},
+    {0.5f, 0, 0, 424, 250, 30, "", 0, kGold},
+    {0.5f, 0, 100, 594, 84, 44, "LOW", 26, {0.85f, 0.3f, 0.25f, 1}},
+    {0.5f, 0, 0, 484, 290, 56, "5 SEC", 40, kv::Colour::white()},
+    {0.5f, 0, 0, 594, 150, 76, "0", 60, kGold},
+    {0.5f, 0, 0, 320, 330, 600, "", 0, kLockTint},
 }};
 
 // A shop panel: first the children the shop writes, in the table's order (the lock cover only
@@ -306,15 +481,19 @@ constexpr std::array<PanelPlace, menu::kPowerUpPanelChildren.size()> kPanelPlace
 kv::Object powerUpPanel(const Scene0& s, kv::Object parent, int index) {
   const menu::PowerUpOffer& offer = menu::kPowerUpOffers[static_cast<std::size_t>(index)];
   const bool locked = offer.opensAt > 0;
-  const kv::Object o = panel(offer.title, parent, 0.5f, 0.5f, (static_cast<float>(index) - 2) * 360, -40, 330, 680, kCard);
+  const kv::Object o =
+      panel(offer.title, parent, 0.5f, 0.5f, (static_cast<float>(index) - 2) * 360, -10, 330, kPanelHeight, kCard);
   picture(o, "square", {0.18f, 0.2f, 0.28f, 1}).get<kv::Image>().setEnabled(!locked);
 
   for (const menu::PanelChild& c : menu::kPowerUpPanelChildren) {
     const PanelPlace& at = kPanelPlaces[static_cast<std::size_t>(c.index)];
     switch (c.kind) {
-      case menu::PanelChildKind::Button:
-        action(s, c.name, o, at.ax, at.ay, at.ox, at.oy, at.w, at.h, at.content, offer.upgradeOperation, at.colour);
+      case menu::PanelChildKind::Button: {
+        const kv::Object b = button(c.name, o, at.ax, at.ay, at.ox, at.oy, at.w, at.h, at.colour);
+        b.get<kv::Button>().bind(menuCall(s, offer.upgradeOperation));
+        label(b, at.content, at.size);
         break;
+      }
       case menu::PanelChildKind::Text:
         text(element(c.name, o, at.ax, at.ay, at.ox, at.oy, at.w, at.h), at.content, at.size, at.colour);
         break;
@@ -337,8 +516,10 @@ kv::Object powerUpPanel(const Scene0& s, kv::Object parent, int index) {
         break;
     }
   }
-  action(s, "Buy", o, 0.5f, 0, 0, 65, 280, 90, "BUY " + menu::coinsLabel(offer.buyCost), offer.buyOperation, kGreen);
-  text(element("Name", o, 0.5f, 1, 0, -50, 300, 60), offer.title, 36);
+  action(s, "Buy", o, 0.5f, 0, 0, kGap + kThumb / 2, 290, kThumb, "BUY " + menu::coinsLabel(offer.buyCost), offer.buyOperation,
+         kGreen);
+  text(element("Owned", o, 0.5f, 0, 0, 544, 290, 30), "OWNED", 24, kMuted);
+  text(element("Name", o, 0.5f, 1, 0, -40, 310, 60), offer.title, 34);
   picture(element("Icon", o, 0.5f, 1, 0, -140, 120, 120), kPowerUpPictures[static_cast<std::size_t>(index)], kGold);
   if (locked)  // the panel is bare under its cover until its level is reached
     for (int b = 0; b < o.childCount(); ++b) {
@@ -350,10 +531,14 @@ kv::Object powerUpPanel(const Scene0& s, kv::Object parent, int index) {
 
 void buildPowerUpShop(const Scene0& s, MenuParts& p, UIManager& m) {
   for (int i = 0; i < static_cast<int>(menu::kPowerUpOffers.size()); ++i) m.PowerUps.push_back(powerUpPanel(s, p.powerUpShop, i));
-  const kv::Object coins = panel("Coins", p.powerUpShop, 1, 1, -200, -70, 340, 100, kStrip);
+  // The shop's own coin total takes the top bar's place while the shop is open: one total on screen.
+  const kv::Object coins = panel("Coins", p.powerUpShop, 1, 1, -200, kBandAboveScreen, 340, 100, kStrip);
   picture(element("Icon", coins, 0, 0.5f, 55, 0, 70, 70), "coin", kGold);
-  m.PowerUpsCoins = text(element("Amount", coins, 0, 0.5f, 200, 0, 220, 80), "0 LC", 44, kGold);
-  backButton(p.powerUpShop, p.home);
+  m.PowerUpsCoins = text(element("Amount", coins, 0, 0.5f, 200, 0, 220, 80), "0 LC", 48, kGold);
+  const kv::Object barCoins = s.menu.childNamed("Coins");
+  const kv::Object back = backButton(p.openers, p.powerUpShop, p.home);
+  back.get<kv::Button>().onClick([barCoins] { barCoins.setActive(true); });
+  s.menu.childNamed("Home").childNamed("POWER-UPS").get<kv::Button>().onClick([barCoins] { barCoins.setActive(false); });
 }
 
 void buildChallenges(MenuParts& p, UIManager& m) {
@@ -379,7 +564,7 @@ void buildChallenges(MenuParts& p, UIManager& m) {
     text(element(lines[i].first, totals, 0.5f, 0.5f, -90, y, 300, 80), lines[i].first, 36, kMuted);
     m.*lines[i].second = text(element("Value", totals, 0.5f, 0.5f, 150, y, 200, 80), "0", 48, kGold);
   }
-  backButton(p.challenges, p.home);
+  backButton(p.openers, p.challenges, p.home);
 }
 
 void buildStore(const Scene0& s, MenuParts& p) {
@@ -392,20 +577,23 @@ void buildStore(const Scene0& s, MenuParts& p) {
   for (std::size_t i = 0; i < offers.size(); ++i)
     action(s, offers[i].operation, p.store, 0.5f, 0.5f, (static_cast<float>(i) - 2) * 340, -20, 310, 300,
            offers[i].caption, offers[i].operation, i < 3 ? kGold : kAccent);
-  backButton(p.store, p.home);
+  backButton(p.openers, p.store, p.home);
 }
 
 void buildSettings(const Scene0& s, MenuParts& p, UIManager& m) {
-  const kv::Object card = panel("Card", p.settings, 0.5f, 0.5f, 0, 0, 900, 560, kPanel);
-  label(element("Title", card, 0.5f, 1, 0, -70, 800, 100), "SETTINGS", 64, kGold);
-  m.musicSlider = volumeSlider(s, "Music", card, -200, "music", "ChangeVolumeMusic");
-  m.SFXSlider = volumeSlider(s, "Effects", card, -320, "sound", "ChangeVolumeSFX");
-  const kv::Object save = action(s, "Save", card, 0.5f, 0, 0, 90, 300, 110, "SAVE", "SaveVolumes", kGreen);
+  const kv::Object card = panel("Card", p.settings, 0.5f, 0.5f, 0, 0, 900, 720, kPanel);
+  label(element("Title", card, 0.5f, 1, 0, -80, 560, 100), "SETTINGS", 64, kGold);
+  m.musicSlider = volumeSlider(s, "Music", card, -(kGap + kThumb + kGap + kThumb / 2), "music", "ChangeVolumeMusic");
+  m.SFXSlider = volumeSlider(s, "Effects", card, -(kGap + kThumb + kGap + kThumb + kGap + kThumb / 2), "sound", "ChangeVolumeSFX");
+  const kv::Object save = action(s, "Save", card, 0.5f, 0, 0, kGap + kThumb / 2, 300, kThumb, "SAVE", "SaveVolumes", kGreen);
   closes(save, p.settings);
+  const std::function<void()> drop = dropsAway(card, s.menu, 900, 720, kPanel);
+  save.get<kv::Button>().onClick(drop);
   // Settings stick however the panel is closed: the X stores the volumes as SAVE does.
-  const kv::Object close = picture(button("Close", card, 1, 1, -60, -60, 90, 90, kCard), "close");
+  const kv::Object close = picture(button("Close", card, 1, 1, -kGap - kThumb / 2, -kGap - kThumb / 2, kThumb, kThumb, kCard), "close");
   close.get<kv::Button>().bind(menuCall(s, "SaveVolumes"));
   closes(close, p.settings);
+  close.get<kv::Button>().onClick(drop);
 }
 
 // ---- the backdrop ----

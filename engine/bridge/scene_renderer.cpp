@@ -186,12 +186,26 @@ void SceneRenderer::drawWidget(kv::ObjectId id, ObjectRecord& r, const UiFrame& 
   if (auto* sl = comp<SliderComponent>(r, kv::ComponentKind::Slider)) {
     const float span = sl->maxValue - sl->minValue;
     const float u = span > 0 ? (sl->value - sl->minValue) / span : 0;
-    const float trackH = std::max(8.0f, s.h * 0.25f);
-    ui.rect({s.x, s.y + (s.h - trackH) / 2, s.w, trackH}, withAlpha({0.1f, 0.1f, 0.14f, 0.9f}, alpha), trackH / 2);
-    ui.rect({s.x, s.y + (s.h - trackH) / 2, s.w * u, trackH}, withAlpha({0.95f, 0.72f, 0.25f, 1}, alpha), trackH / 2);
-    const float knob = s.h * 0.9f;
-    ui.rect({s.x + s.w * u - knob / 2, s.y + (s.h - knob) / 2, knob, knob}, withAlpha(kv::Colour::white(), alpha), knob / 2);
-    if (sl->interactable && sl->enabled) targets_.push_back({TouchTarget::Kind::Slider, id, s});
+    const bool draggable = sl->interactable && sl->enabled;
+    const int steps = static_cast<int>(std::lround(span));
+    if (!draggable && span > 0 && steps <= 12 && std::fabs(span - static_cast<float>(steps)) < 1e-3f) {
+      // a slider nobody drags over a few whole steps reads as a meter of pips, not a control
+      const float gap = std::max(4.0f, s.w * 0.03f);
+      const float pip = (s.w - gap * static_cast<float>(steps - 1)) / static_cast<float>(steps);
+      const int lit = static_cast<int>(std::lround(sl->value - sl->minValue));
+      for (int k = 0; k < steps; ++k) {
+        const kv::Colour c = k < lit ? kv::Colour{0.95f, 0.72f, 0.25f, 1} : kv::Colour{0.1f, 0.1f, 0.14f, 0.9f};
+        ui.rect({s.x + static_cast<float>(k) * (pip + gap), s.y, pip, s.h}, withAlpha(c, alpha), std::min(6.0f, s.h / 2));
+      }
+    } else {
+      // a thumb-sized slider keeps a thin track and a knob of ordinary size
+      const float trackH = std::min(24.0f, std::max(8.0f, s.h * 0.25f));
+      ui.rect({s.x, s.y + (s.h - trackH) / 2, s.w, trackH}, withAlpha({0.1f, 0.1f, 0.14f, 0.9f}, alpha), trackH / 2);
+      ui.rect({s.x, s.y + (s.h - trackH) / 2, s.w * u, trackH}, withAlpha({0.95f, 0.72f, 0.25f, 1}, alpha), trackH / 2);
+      const float knob = std::min(72.0f, s.h * 0.9f);
+      ui.rect({s.x + s.w * u - knob / 2, s.y + (s.h - knob) / 2, knob, knob}, withAlpha(kv::Colour::white(), alpha), knob / 2);
+    }
+    if (draggable) targets_.push_back({TouchTarget::Kind::Slider, id, s});
   }
   if (auto* j = comp<JoystickComponent>(r, kv::ComponentKind::Joystick)) {
     // the ring is the joystick's own picture when it has one; the knob follows the stick

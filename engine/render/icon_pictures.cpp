@@ -254,6 +254,16 @@ void video(IconCanvas& c) {
 
 void discPicture(IconCanvas& c) { c.fill([](Point p) { return circle(p, kO, 0.96f); }, kWhite); }
 
+// A cone seen from the side, tip up or tip down: what a horn, a beard or a cape draws as flat.
+void conePicture(IconCanvas& c) {
+  static constexpr Point tri[3] = {{-0.96f, -0.96f}, {0.96f, -0.96f}, {0, 0.96f}};
+  c.fill([](Point p) { return polygon(p, tri, 3); }, kWhite);
+}
+void coneDownPicture(IconCanvas& c) {
+  static constexpr Point tri[3] = {{-0.96f, 0.96f}, {0, -0.96f}, {0.96f, 0.96f}};
+  c.fill([](Point p) { return polygon(p, tri, 3); }, kWhite);
+}
+
 void squarePicture(IconCanvas& c) { c.fill([](Point p) { return box(p, kO, 0.96f, 0.96f, 0.12f); }, kWhite); }
 
 void skin(IconCanvas& c) {
@@ -284,7 +294,8 @@ constexpr Painter kPainters[] = {
     {"pause", pause},         {"home", home},           {"restart", restart},          {"settings", settings},
     {"music", music},         {"sound", sound},         {"close", closePicture},       {"arrow-left", arrowLeft},
     {"arrow-right", arrowRight}, {"clock", clock},      {"video", video},              {"circle", discPicture},
-    {"square", squarePicture}, {"skin", skin},          {"tnt", tnt},
+    {"square", squarePicture}, {"skin", skin},          {"tnt", tnt},                  {"cone", conePicture},
+    {"cone-down", coneDownPicture},
 };
 
 }  // namespace

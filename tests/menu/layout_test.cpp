@@ -1,6 +1,7 @@
 // The menu's layout on the 1920 x 1080 reference canvas: on every screen each control lies
-// on the canvas and no two controls a thumb could hit overlap, except a control drawn inside
-// another (a skin entry's buy control).
+// on the canvas, is big enough for a thumb (48 dp on a phone about 360 dp tall: 144 px) and
+// keeps 8 dp (24 px) from its neighbours, except a control drawn inside another (a skin
+// entry's buy control).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,10 +37,15 @@ bool inside(kv::Object o, kv::Object ancestor) {
   return false;
 }
 
-// The controls of one screen: its buttons and sliders, and the top bar's, which stay in view.
+constexpr float kThumb = 144;
+constexpr float kBetween = 24;
+
+// The controls of one screen: its buttons and the sliders a player drags (an upgrade meter
+// only reads), and the top bar's, which stay in view.
 void collect(kv::Object o, std::vector<Box>& out) {
   if (!o.activeSelf()) return;
-  if (o.get<kv::Button>() || o.get<kv::Slider>()) out.push_back(boxOf(o));
+  const kv::Slider slider = o.get<kv::Slider>();
+  if (o.get<kv::Button>() || (slider && slider.interactable())) out.push_back(boxOf(o));
   for (int i = 0; i < o.childCount(); ++i) collect(o.child(i), out);
 }
 
@@ -49,14 +55,17 @@ void expectClear(const std::vector<Box>& controls, const std::string& screen) {
     EXPECT_GE(b.bottom, 0) << screen << ": " << b.object.name();
     EXPECT_LE(b.right, 1920) << screen << ": " << b.object.name();
     EXPECT_LE(b.top, 1080) << screen << ": " << b.object.name();
+    EXPECT_GE(b.right - b.left, kThumb) << screen << ": " << b.object.name() << " is too narrow for a thumb";
+    EXPECT_GE(b.top - b.bottom, kThumb) << screen << ": " << b.object.name() << " is too low for a thumb";
   }
   for (std::size_t i = 0; i < controls.size(); ++i)
     for (std::size_t j = i + 1; j < controls.size(); ++j) {
       const Box& a = controls[i];
       const Box& b = controls[j];
       if (inside(a.object, b.object) || inside(b.object, a.object)) continue;
-      const bool apart = a.right <= b.left || b.right <= a.left || a.top <= b.bottom || b.top <= a.bottom;
-      EXPECT_TRUE(apart) << screen << ": " << a.object.name() << " overlaps " << b.object.name();
+      const bool apart = a.right + kBetween <= b.left || b.right + kBetween <= a.left || a.top + kBetween <= b.bottom ||
+                         b.top + kBetween <= a.bottom;
+      EXPECT_TRUE(apart) << screen << ": " << a.object.name() << " is not " << kBetween << " px clear of " << b.object.name();
     }
 }
 
@@ -71,7 +80,8 @@ TEST(MenuLayout, NoScreenHasOverlappingOrOffCanvasControls) {
   collect(menu.childNamed("Settings"), bar);
   collect(menu.childNamed("Coins"), bar);
   ASSERT_EQ(bar.size(), 1u);
-  for (const char* name : {"Home", "Levels", "Skins", "PowerUps", "Challenges", "Store", "Settings Panel", "Notyet"}) {
+  for (const char* name : {"Home", "Levels", "Skins", "PowerUps", "Challenges", "Store", "Settings Panel", "Conragts", "Notyet",
+                           "mknchCNX", "MaxTimes", "MaxUpgradeTimes"}) {
     const kv::Object screen = menu.childNamed(name);
     ASSERT_TRUE(screen) << name;
     screen.setActive(true);
