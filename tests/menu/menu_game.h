@@ -70,6 +70,7 @@ class MenuGame {
   UIManager& menu();
   JournalPrefs& prefs() { return prefs_; }
   void frame();
+  engine::World& world() { return engine_.world(); }
 
  private:
   engine::LogBook log_;

@@ -17,13 +17,13 @@ namespace {
 using menutest::MenuGame;
 
 // The portrait's parts as shapes and places only, rounded to whole reference pixels.
-std::string outline(kv::Object card) {
+std::string outline(engine::World& world, kv::Object card) {
   const kv::Object portrait = card.childNamed("Portrait");
   if (!portrait) return {};
   std::string shape;
   for (int i = 0; i < portrait.childCount(); ++i) {
     const kv::Object part = portrait.child(i);
-    auto* r = engine::World::current()->component<engine::UiRectComponent>(part.id(), kv::ComponentKind::UiRect);
+    auto* r = world.component<engine::UiRectComponent>(part.id(), kv::ComponentKind::UiRect);
     const kv::Vec3 at = part.position() - portrait.position();
     shape += part.get<kv::Image>().picture() + "@" + std::to_string(std::lround(at.x)) + "," + std::to_string(std::lround(at.y)) +
              ":" + std::to_string(std::lround(r ? r->width : 0)) + "x" + std::to_string(std::lround(r ? r->height : 0)) + ";";
@@ -37,7 +37,7 @@ TEST(SkinPortraits, EverySkinShowsAnOutlineOfItsOwn) {
   ASSERT_EQ(m.skins.size(), 13u);
   std::set<std::string> seen;
   for (std::size_t i = 0; i < m.skins.size(); ++i) {
-    const std::string shape = outline(m.skins[i]);
+    const std::string shape = outline(game.world(), m.skins[i]);
     ASSERT_FALSE(shape.empty()) << "skin " << i << " has no portrait";
     EXPECT_GE(m.skins[i].childNamed("Portrait").childCount(), 8) << "skin " << i << " is drawn with too few parts to be a figure";
     EXPECT_TRUE(seen.insert(shape).second) << "skin " << i << " has the outline of an earlier skin";
