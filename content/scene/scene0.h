@@ -27,6 +27,7 @@ struct Scene0 {
   kv::Object levels;                    // GameManager.levels (child N = level N); inside levelss
   std::vector<kv::Object> checkPoints;  // start point of level N
   std::vector<kv::Object> overviewCameras;
+  std::vector<bool> refusedLevels;      // level N's file was refused: its container is empty
   kv::Object levelLight;                // GameManager.lightt, the light shown at victory
   kv::Object powerLight;                // GUIevents.light, the light of the light power-up
   kv::Object tutorialCamera;            // GameManager.cameraMain
