@@ -126,12 +126,14 @@ void Desktop::frame(float dt) {
 
 void Desktop::draw(float dt) {
   if (!scene_) return;
+  scene_->setNotice(session_->saveNotice());  // while progress cannot be saved, and just after
   scene_->draw(dt);
   window_->present();
 }
 
 bool Desktop::drawAndShoot(float dt, const std::string& path) {
   if (!scene_) return false;
+  scene_->setNotice(session_->saveNotice());
   scene_->draw(dt);
   const bool ok = renderer_->saveScreenshot(path);  // the back buffer, before the swap
   window_->present();

@@ -4,7 +4,9 @@
 // the screen rectangles of what can be touched, for the input.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -34,6 +36,9 @@ class SceneRenderer : public ComponentObserver {
   const std::vector<TouchTarget>& targets() const { return targets_; }  // in drawing order
   float canvasWidth() const { return canvasWidth_; }
   void sceneChanged() { plays_.clear(); }
+  // A line from the host over everything but a full-screen ad (the save's state: "progress
+  // cannot be saved right now"); empty: none.
+  void setNotice(std::string text) { notice_ = std::move(text); }
 
  private:
   struct Pose {
@@ -45,6 +50,7 @@ class SceneRenderer : public ComponentObserver {
   void walkUi(kv::ObjectId id, float alpha);
   void drawWidget(kv::ObjectId id, ObjectRecord& r, const ScreenRect& rect, float alpha);
   void drawAds();
+  void drawNotice();
   void rebuildStatic();
   void collectStatic(kv::ObjectId id, const Pose& parent);
   Pose characterPose(const AnimatorComponent& a) const;
@@ -63,6 +69,7 @@ class SceneRenderer : public ComponentObserver {
   } iconSide_;
   float time_ = 0;
   bool staticDirty_ = true;
+  std::string notice_;
 };
 
 }  // namespace engine::bridge
