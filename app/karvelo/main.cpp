@@ -12,6 +12,7 @@
 #include "app/karvelo/desktop.h"
 #include "app/runner/runner.h"
 #include "engine/core/safe_read.h"
+#include "engine/ads/simulated_ad_client.h"
 
 namespace {
 
@@ -60,6 +61,9 @@ int runScript(desktop::DesktopOptions options, const std::string& file) {
   desktop::Desktop game(options);
   if (!game.ok()) return 1;
   if (refusedSave(game)) return kExitSaveInUse;
+  // No player closes a scripted run's ads: they end by themselves after `ads delay`, as headless.
+  game.session().ads().settings().waitForUser = false;
+  game.session().ads().settings().playSeconds = -1;
   scenario::Runner runner(game.session(), std::cout, std::cerr);
   runner.addCommand("shot", "shot FILE", "text", [&game](scenario::Args a) {
     if (!game.drawAndShoot(0, a[0].text)) return scenario::Verdict::reason("could not write " + a[0].text);

@@ -13,13 +13,17 @@
 namespace session {
 
 namespace {
-// Hands the ad network its real time, at the start of every frame.
+// Hands the ad network its real time, at the start of every frame, unless the frame's time
+// went to an ad that ended in it.
 class AdPump : public engine::FrameSystem {
  public:
-  explicit AdPump(engine::SimulatedAdClient& ads) : ads_(ads) {}
-  void beforeFrame(float unscaledDt) override { ads_.update(unscaledDt); }
+  AdPump(engine::SimulatedAdClient& ads, const bool& adHadTheFrame) : ads_(ads), adHadTheFrame_(adHadTheFrame) {}
+  void beforeFrame(float unscaledDt) override {
+    if (!adHadTheFrame_) ads_.update(unscaledDt);
+  }
  private:
   engine::SimulatedAdClient& ads_;
+  const bool& adHadTheFrame_;
 };
 }  // namespace
 
@@ -91,7 +95,7 @@ void GameSession::makeEngine() {
   physicsSettings.log = [this](std::string_view l) { log_.add(l); };
   physics_ = std::make_unique<engine::BulletBackend>(engine_->world(), std::move(physicsSettings));
   engine_->setPhysics(physics_.get());
-  adPump_ = std::make_unique<AdPump>(*ads_);
+  adPump_ = std::make_unique<AdPump>(*ads_, adHadTheFrame_);
   engine_->addSystem(adPump_.get());
   engine_->setSceneBuilder([] { content::buildScene0(); });
   if (options_.onEngine) options_.onEngine(*engine_);
@@ -133,8 +137,16 @@ std::string GameSession::saveNotice() const {
 void GameSession::frame(float dt) {
   if (!running()) return;
   if (scripted_) scripted_->advance(dt);
+  // A full-screen ad covers the game as on a phone: the world stands still under it while the
+  // ad's own countdown runs on real time, and the game goes on in the frame the ad ends.
+  adHadTheFrame_ = ads_->coversScreen();
+  if (adHadTheFrame_) {
+    ads_->update(dt);
+    if (ads_->coversScreen()) return;
+  }
   if (beforeFrame_) beforeFrame_();
   engine_->frame(dt);
+  adHadTheFrame_ = false;
   if (engine_->hasQuit()) quit_ = true;
   if (savedAgainShown_ > 0) savedAgainShown_ -= dt;
   if (save_ && (save_->unsaved() || wasUnsaved_)) {

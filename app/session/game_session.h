@@ -36,6 +36,8 @@ class GameSession {
   GameSession& operator=(const GameSession&) = delete;
 
   void start(float firstFrameDt);   // a new application run: scene 0 and its first frame
+  // One frame of dt real seconds. While a full-screen ad covers the screen it only hands the
+  // ad its time: no game frame runs and no game time passes.
   void frame(float dt);
   void quit();                      // quit hooks, the store closed; frames do nothing after
   void pause();                     // pause hooks
@@ -83,6 +85,7 @@ class GameSession {
   std::unique_ptr<engine::FrameSystem> adPump_;
   std::unique_ptr<engine::Engine> engine_;
   bool quit_ = false;
+  bool adHadTheFrame_ = false;  // this frame's time went to a full-screen ad
   std::function<void()> beforeFrame_;
 };
 

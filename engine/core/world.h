@@ -1,6 +1,6 @@
 // The scene: object slots with generations, their components and behaviours, activation
-// and the behaviour life cycle. One World lives in the Engine; platform/ handles reach it
-// through World::current().
+// and the behaviour life cycle. One World lives in each Engine; platform/ handles reach it
+// through the engine in charge (Engine::current()).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/components.h"
@@ -49,6 +50,15 @@ class ComponentObserver {
   virtual void activeChanged(kv::ObjectId, bool /*activeInHierarchy*/) {}
 };
 
+// Hears what ends sequences and tweens before their time: objects that went inactive, and
+// objects destroyed. The Engine wires it to its schedulers.
+class LifetimeListener {
+ public:
+  virtual ~LifetimeListener() = default;
+  virtual void objectsDeactivated() {}
+  virtual void objectsDestroyed() {}
+};
+
 class World {
  public:
   World();
@@ -56,8 +66,7 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  static World* current() { return current_; }
-  static void setCurrent(World* world) { current_ = world; }
+  void setLifetimeListener(LifetimeListener* listener) { lifetime_ = listener; }
 
   // objects
   kv::ObjectId create(std::string name, kv::ObjectId parent);
@@ -132,6 +141,9 @@ class World {
 
   std::size_t liveObjectCount() const { return liveCount_; }
 
+  // true the first time this lookup of a child by name fails (until the next scene load)
+  bool firstMiss(kv::ObjectId parent, std::string_view name, std::string_view caller);
+
  private:
   void setActiveInHierarchyRecursive(kv::ObjectId id, bool parentActive, std::vector<kv::ObjectId>& becameActive, bool& anyDeactivated);
   void runCreatedFor(const std::vector<kv::ObjectId>& objects);
@@ -139,7 +151,7 @@ class World {
   void collectFrom(kv::ObjectId id, std::vector<std::pair<kv::ObjectId, std::uint32_t>>& out) const;
   kv::ObjectId copySubtree(kv::ObjectId src, kv::ObjectId parent);
 
-  static inline World* current_ = nullptr;
+  LifetimeListener* lifetime_ = nullptr;
   std::vector<ObjectRecord> slots_;
   std::vector<std::uint32_t> free_;
   std::vector<kv::ObjectId> roots_;
@@ -165,6 +177,7 @@ class World {
   std::uint64_t moveEpoch_ = 1;
   std::size_t liveCount_ = 0;
   bool building_ = false;
+  std::unordered_set<std::string> missesSeen_;
 };
 
 }  // namespace engine

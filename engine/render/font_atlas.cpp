@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/core/safe_read.h"
+#include "engine/render/bake_launch.h"
 
 namespace engine::render {
 
@@ -262,7 +263,7 @@ bool FontAtlas::bake(const std::string& regularPath, const std::string& boldPath
   }
   pixels_.assign(static_cast<size_t>(kWidth) * kHeight, 0);
   std::string regularFull, boldFull;
-  auto bold = std::async(std::launch::async, [&] { bakeFace(bold_, kHeight / 2, kHeight, &boldFull); });
+  auto bold = std::async(kBakeLaunch, [&] { bakeFace(bold_, kHeight / 2, kHeight, &boldFull); });
   bakeFace(regular_, 0, kHeight / 2, &regularFull);
   bold.get();
   if (!regularFull.empty()) writeLog(log, regularFull + regularPath);
