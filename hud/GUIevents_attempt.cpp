@@ -3,6 +3,7 @@
 #include "platform/prefs.h"
 
 #include "ads/InterAd.h"
+#include "flow/Counts.h"
 #include "flow/Keys.h"
 #include "hud/GUIevents.h"
 #include "hud/HudScan.h"
@@ -39,6 +40,9 @@ void playMusic(const GameManager& gm, std::size_t band) {
 void setMovement(kv::Object player, bool enabled) {
   if (kv::Behaviour* movement = player.behaviourNamed("MovementPlayer")) movement->setEnabled(enabled);
 }
+
+// A level whose file the loader refused has no start point: nothing to stand on, no goal.
+bool playable(const GameManager& gm, std::int32_t L) { return static_cast<bool>(hud::entry(gm.levelCheckPoints, L)); }
 
 bool isCoin(kv::Object o) { return o.compareTag("coin") || o.compareTag("CoinFirsts") || o.compareTag("CoinTuto"); }
 
@@ -127,6 +131,10 @@ void GUIevents::Continue() {
   const bool online = kv::app().internetReachable();
   if (next >= levelCount) {
     leavePlay(online);
+  } else if (!playable(*gm, next)) {
+    kv::log("GUIevents.Continue: level " + std::to_string(next) +
+            " has no start point (its file was refused, or there is no such level); back to the menu");
+    leavePlay(online);
   } else {
     // This interstitial stands for no reload: "LoadScene" is not stored.
     if (online && !keys::has(keys::AdsRemoved)) showInterstitial();
@@ -143,7 +151,7 @@ void GUIevents::Continue() {
 void GUIevents::enterLevel(GameManager& gm, std::int32_t L) {
   const hud::HudView& ui = view();
   gm.levels.child(L).setActive(true);
-  gm.levels.child(L - 1).setActive(false);
+  gm.levels.child(counts::add(L, -1)).setActive(false);  // saturates: a save may hold any level number
   if (const kv::Object startPoint = hud::entry(gm.levelCheckPoints, L)) gm.player.setPosition(startPoint.position());
 
   const kv::Object group = ui[hud::Part::PowerUps];

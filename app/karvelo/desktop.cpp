@@ -129,6 +129,7 @@ void Desktop::frame(float dt) {
 
 void Desktop::draw(float dt) {
   if (!scene_) return;
+  scene_->setNotice(session_->saveNotice());  // while progress cannot be saved, and just after
   // under a full-screen ad the picture of the game stands still with the game
   scene_->draw(session_->ads().coversScreen() ? 0 : dt);
   window_->present();
@@ -136,6 +137,7 @@ void Desktop::draw(float dt) {
 
 bool Desktop::drawAndShoot(float dt, const std::string& path) {
   if (!scene_) return false;
+  scene_->setNotice(session_->saveNotice());
   scene_->draw(dt);
   const bool ok = renderer_->saveScreenshot(path);  // the back buffer, before the swap
   window_->present();

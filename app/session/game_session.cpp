@@ -79,7 +79,9 @@ void GameSession::openStore() {
       prefs_ = std::make_unique<engine::MemoryPrefsStore>();
       return;
     }
-    prefs_ = std::make_unique<engine::SqlitePrefsStore>(file, logLine);
+    auto store = std::make_unique<engine::SqlitePrefsStore>(file, logLine);
+    save_ = store.get();
+    prefs_ = std::move(store);
   } else {
     prefs_ = std::make_unique<engine::MemoryPrefsStore>();
   }
@@ -109,6 +111,29 @@ void GameSession::start(float firstFrameDt) {
   frame(firstFrameDt);
 }
 
+// Between frames a refused save is tried again about once a second, without waiting on a busy
+// file; pause and quit wait for it, as the phone may end the game right after.
+constexpr double kRetrySeconds = 1.0;
+constexpr double kSavedAgainSeconds = 3.0;
+
+void GameSession::retrySave(bool wait) {
+  if (!save_) return;
+  if (save_->unsaved()) {
+    wasUnsaved_ = true;
+    save_->retryPending(wait);
+  }
+  if (wasUnsaved_ && !save_->unsaved()) {
+    wasUnsaved_ = false;
+    savedAgainShown_ = kSavedAgainSeconds;
+  }
+}
+
+std::string GameSession::saveNotice() const {
+  if (save_ && save_->unsaved()) return "Progress cannot be saved right now (the disk is full or busy); still trying";
+  if (savedAgainShown_ > 0) return "Progress saved";
+  return {};
+}
+
 void GameSession::frame(float dt) {
   if (!running()) return;
   if (scripted_) scripted_->advance(dt);
@@ -123,21 +148,34 @@ void GameSession::frame(float dt) {
   engine_->frame(dt);
   adHadTheFrame_ = false;
   if (engine_->hasQuit()) quit_ = true;
+  if (savedAgainShown_ > 0) savedAgainShown_ -= dt;
+  if (save_ && (save_->unsaved() || wasUnsaved_)) {
+    sinceRetry_ += dt;
+    // a write in this frame has just tried; the state it left is what counts
+    if (!save_->unsaved() || sinceRetry_ >= kRetrySeconds) {
+      sinceRetry_ = 0;
+      retrySave(false);
+    }
+  }
+  if (quit_) retrySave(true);
 }
 
 void GameSession::quit() {
   if (engine_ && !engine_->hasQuit()) engine_->quit();
   quit_ = true;
+  retrySave(true);
 }
 
 void GameSession::pause() {
   if (engine_ && running()) engine_->pause(true);
+  retrySave(true);
 }
 
 void GameSession::relaunch(float firstFrameDt) {
   quit();
   // the same store file opened again, as a new process would
   if (options_.dataDir || options_.sqlite) {
+    save_ = nullptr;
     prefs_.reset();
     engine_.reset();
     openStore();

@@ -47,6 +47,9 @@ class GameSession {
   // does nothing) and says so; saveInUseReason() is the line to show.
   bool saveInUse() const { return saveInUse_; }
   const std::string& saveInUseReason() const { return saveInUseReason_; }
+  // A line for the player while progress cannot be saved, and for a few seconds after it is
+  // saved again; empty otherwise. The window draws it over the game.
+  std::string saveNotice() const;
   // Runs before every frame, the first frame of a start included (the runner's held stick).
   void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
 
@@ -62,6 +65,7 @@ class GameSession {
   void makeEngine();
   void openStore();
   void lockSave(const std::filesystem::path& folder);
+  void retrySave(bool wait);  // what the save refused earlier, written again
 
   Options options_;
   engine::LogBook log_;
@@ -72,6 +76,10 @@ class GameSession {
   bool saveInUse_ = false;
   std::string saveInUseReason_;
   std::unique_ptr<kv::PrefsStore> prefs_;
+  engine::SqlitePrefsStore* save_ = nullptr;  // prefs_ when it is the file on disk
+  double sinceRetry_ = 0;                     // real seconds since the last retry between frames
+  bool wasUnsaved_ = false;
+  double savedAgainShown_ = 0;                // real seconds left of the "saved again" line
   std::unique_ptr<engine::SimulatedAdClient> ads_;
   std::unique_ptr<engine::PhysicsBackend> physics_;
   std::unique_ptr<engine::FrameSystem> adPump_;

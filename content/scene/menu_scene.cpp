@@ -341,7 +341,18 @@ void buildLevels(const Scene0& s, MenuParts& p, UIManager& m, int levelCount) {
     lock.get<kv::UiRect>().setBackground(kLockTint);
     picture(element("Icon", lock, 0.5f, 0.5f, 0, 0, 70, 70), "lock", kMuted);
     const kv::Button level = b.get<kv::Button>();
-    level.bind(levelCall(s, i));
+    const bool refused = static_cast<std::size_t>(i) < s.refusedLevels.size() && s.refusedLevels[static_cast<std::size_t>(i)];
+    if (refused) {
+      // Its file could not be read: an empty level the player would fall through forever. The
+      // button calls nothing, and a cover the menu's unlocking leaves alone says why.
+      kv::log("menu: level " + std::to_string(i) + " cannot be played (its file was refused); its button is locked");
+      const kv::Object cover = element("Unavailable", b, 0.5f, 0.5f, 0, 0, 130, 110);  // child 2
+      cover.get<kv::UiRect>().setBackground(kLockTint);
+      picture(element("Icon", cover, 0.5f, 0.5f, 0, 12, 56, 56), "lock", kMuted);
+      text(element("Hint", cover, 0.5f, 0.5f, 0, -36, 130, 30), "UNREADABLE", 20, kMuted);
+    } else {
+      level.bind(levelCall(s, i));
+    }
     level.setInteractable(i == 0);
     b.child(1).setActive(i != 0);
     m.levelsLOLO.push_back(level);

@@ -112,7 +112,8 @@ void frameOverviewCameras(Scene0& s) {
   }
   const std::size_t n = std::min({s.overviewCameras.size(), s.levelSpans.size(), s.checkPoints.size()});
   for (std::size_t i = 0; i < n; ++i) {
-    std::vector<kv::Vec3> marks{s.checkPoints[i].position()};
+    std::vector<kv::Vec3> marks;
+    if (s.checkPoints[i]) marks.push_back(s.checkPoints[i].position());  // a refused level has none
     if (s.levelSpans[i].goal) marks.push_back(s.levelSpans[i].goal.position());
     frame(s.overviewCameras[i], s.levelSpans[i], marks, i == 0 ? inTutorial : inPlay);
   }

@@ -302,8 +302,8 @@ struct LevelSet {
   float width = 0;  // of the grid, for placing the next container
 };
 
-// Every level keeps its place: a refused or missing file gives an empty container with its
-// start point and camera at the container's origin.
+// Every level keeps its place: a refused or missing file gives an empty container, with its
+// camera at the container's origin and no start point.
 void buildLevels(Scene0& s, GameManager& record) {
   s.levels = kv::createObject("levels", s.levelss);
   const kv::Object checkPoints = kv::createObject("CheckPoints", s.levelss);
@@ -319,10 +319,17 @@ void buildLevels(Scene0& s, GameManager& record) {
     container.setPosition({x, 0, 0});
     const LevelData* level = std::get_if<LevelData>(&dir.levels[n]);
     if (!level) kv::log(describe(std::get<ParseError>(dir.levels[n])));
+    s.refusedLevels.push_back(level == nullptr);
 
-    const kv::Object start = kv::createObject(objectName(number, "start", 1), checkPoints);
-    start.setPosition(container.position() + (level ? level->startPosition() : kv::Vec3{}));
-    s.checkPoints.push_back(start);
+    // A refused level has no start point: nothing may enter it (the menu locks its button,
+    // continue goes to the menu instead).
+    if (level) {
+      const kv::Object start = kv::createObject(objectName(number, "start", 1), checkPoints);
+      start.setPosition(container.position() + level->startPosition());
+      s.checkPoints.push_back(start);
+    } else {
+      s.checkPoints.push_back(kv::Object{});
+    }
 
     const CameraPlacement view = overviewCamera(level ? level->grid : GridShape{});
     const kv::Object camera = kv::createObject(objectName(number, "camera", 1), cameras);

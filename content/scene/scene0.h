@@ -27,6 +27,7 @@ struct Scene0 {
   kv::Object levels;                    // GameManager.levels (child N = level N); inside levelss
   std::vector<kv::Object> checkPoints;  // start point of level N
   std::vector<kv::Object> overviewCameras;
+  std::vector<bool> refusedLevels;      // level N's file was refused: its container is empty
   struct LevelSpan {
     kv::Vec3 low, high;  // the grid's corners, floor top
     kv::Object goal;     // the "win" trigger, or empty

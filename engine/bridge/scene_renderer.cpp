@@ -244,6 +244,18 @@ void SceneRenderer::walkUi(kv::ObjectId id, float alpha, const UiFrame& parent) 
   for (std::size_t i = 0; i < w.get(id)->children.size(); ++i) walkUi(w.get(id)->children[i], alpha, f);
 }
 
+void SceneRenderer::drawNotice() {
+  if (notice_.empty()) return;
+  render::UiLayer& ui = renderer_.ui();
+  const render::UiRect strip{canvasWidth_ / 2 - 560, 1080.0f - 210, 1120, 70};
+  ui.rect(strip, {0.1f, 0.05f, 0.05f, 0.85f}, 18);
+  render::TextStyle st;
+  st.size = 30;
+  st.colour = {1, 0.88f, 0.6f, 1};
+  st.shrinkToFit = true;
+  ui.text(strip, notice_, st);
+}
+
 void SceneRenderer::drawAds() {
   if (!ads_) return;
   render::UiLayer& ui = renderer_.ui();
@@ -326,6 +338,7 @@ void SceneRenderer::draw(float dt) {
   canvas_.width = canvasWidth_;
   const UiFrame root = rootFrame(canvas_);
   for (kv::ObjectId id : w.roots()) walkUi(id, 1, root);
+  drawNotice();
   drawAds();
   renderer_.flush();
 }

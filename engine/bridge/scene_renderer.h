@@ -4,7 +4,9 @@
 // the screen rectangles of what can be touched, for the input.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -38,6 +40,9 @@ class SceneRenderer : public ComponentObserver {
   void setSafeArea(float left, float top, float right, float bottom) { canvas_.safe = {left, top, right, bottom}; }
   const UiCanvas& canvas() const { return canvas_; }  // as the last frame laid it out
   void sceneChanged() { plays_.clear(); }
+  // A line from the host over everything but a full-screen ad (the save's state: "progress
+  // cannot be saved right now"); empty: none.
+  void setNotice(std::string text) { notice_ = std::move(text); }
 
  private:
   struct Pose {
@@ -49,6 +54,7 @@ class SceneRenderer : public ComponentObserver {
   void walkUi(kv::ObjectId id, float alpha, const UiFrame& parent);
   void drawWidget(kv::ObjectId id, ObjectRecord& r, const UiFrame& frame, float alpha);
   void drawAds();
+  void drawNotice();
   void rebuildStatic();
   void collectStatic(kv::ObjectId id, const Pose& parent);
   Pose characterPose(const AnimatorComponent& a) const;
@@ -68,6 +74,7 @@ class SceneRenderer : public ComponentObserver {
   } iconSide_;
   float time_ = 0;
   bool staticDirty_ = true;
+  std::string notice_;
 };
 
 }  // namespace engine::bridge

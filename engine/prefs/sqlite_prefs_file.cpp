@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/std_compat.h"
 
@@ -24,6 +25,33 @@ constexpr const char* kUpsert =
     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* kErase = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
+// Rows the game could not read, copied here before a later store of the key replaces them: a
+// wallet written by another version as 9999999999 or 4321.0 can still be found and mended.
+constexpr const char* kAsideTable = "prefs_aside";
+constexpr const char* kCreateAside =
+    "CREATE TABLE IF NOT EXISTS prefs_aside("
+    " key TEXT NOT NULL, type, value,"
+    " UNIQUE(key, type, value))";
+constexpr const char* kCopyAside = "INSERT OR IGNORE INTO prefs_aside(key, type, value) SELECT key, type, value FROM prefs WHERE key = ?1";
+
+// Keeps a copy of each unreadable row; SQLite's result code.
+int keepAside(sqlite3* db, const std::vector<std::string>& keys) {
+  if (keys.empty()) return SQLITE_OK;
+  int rc = sqlite3_exec(db, kCreateAside, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_stmt* st = nullptr;
+  rc = sqlite3_prepare_v2(db, kCopyAside, -1, &st, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  for (const std::string& key : keys) {
+    sqlite3_bind_text64(st, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) break;
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(st);
+  return rc;
+}
 
 std::string errorOf(sqlite3* db, int code) {
   return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
@@ -91,7 +119,7 @@ bool loadRow(sqlite3_stmt* st, std::string_view key, MemoryPrefsStore& values) {
 }
 
 bool readAll(sqlite3* db, const std::filesystem::path& file, MemoryPrefsStore& values, const PrefsLog& log,
-             PrefsOpenFailure& failure) {
+             PrefsOpenFailure& failure, std::vector<std::string>& unreadable) {
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &st, nullptr);
   if (rc != SQLITE_OK) return fail(failure, db, rc);
@@ -102,8 +130,9 @@ bool readAll(sqlite3* db, const std::filesystem::path& file, MemoryPrefsStore& v
     }
     const std::string_view key = columnText(st, 0);
     if (!loadRow(st, key, values)) {
-      log("prefs: key \"" + std::string(key) + "\" in " + file.string() +
-          " holds a value of unknown or wrong type; read as absent");
+      log("prefs: key \"" + std::string(key) + "\" in " + file.string() + " (its row kept in the table " + kAsideTable +
+          ") holds a value of unknown or wrong type; read as absent");
+      unreadable.emplace_back(key);
     }
   }
   sqlite3_finalize(st);
@@ -144,7 +173,8 @@ std::unique_ptr<SqlitePrefsFile> SqlitePrefsFile::open(const std::filesystem::pa
   std::string tables;
   step = runPragma(raw, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &tables);
   if (step != SQLITE_OK) return failed(failure, raw, step);
-  if (tables != "0" && !readAll(raw, file, values, log, failure)) return nullptr;
+  std::vector<std::string> unreadable;
+  if (tables != "0" && !readAll(raw, file, values, log, failure, unreadable)) return nullptr;
 
   std::string mode;
   step = runPragma(raw, "PRAGMA journal_mode=WAL", &mode);
@@ -162,20 +192,28 @@ std::unique_ptr<SqlitePrefsFile> SqlitePrefsFile::open(const std::filesystem::pa
 
   step = runPragma(raw, kCreateTable, nullptr);
   if (step != SQLITE_OK) return failed(failure, raw, step);
+  step = keepAside(raw, unreadable);
+  if (step != SQLITE_OK) {
+    // The rows stay where they are until the game stores those keys; say that they are unkept.
+    log("prefs: could not keep the unreadable rows of " + file.string() + " aside (" + errorOf(raw, step) + ")");
+  }
   if (!self->prepareStatements(failure)) return nullptr;
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return self;
 }
 
 SqlitePrefsFile::~SqlitePrefsFile() {
-  sqlite3_finalize(upsert_);
-  sqlite3_finalize(erase_);
+  for (sqlite3_stmt* st : {upsert_, erase_, begin_, commit_, rollback_}) sqlite3_finalize(st);
+  // The log goes into the file and away: a clean shutdown leaves no "-wal" that a later start,
+  // or a restored backup beside it, would have to take on trust.
+  if (db_ && sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
   sqlite3_close_v2(db_);
 }
 
 bool SqlitePrefsFile::prepareStatements(PrefsOpenFailure& failure) {
   // Prepared once for the whole run: every store reuses them with the key and value bound.
-  for (auto [sql, out] : {std::pair{kUpsert, &upsert_}, std::pair{kErase, &erase_}}) {
+  for (auto [sql, out] : {std::pair{kUpsert, &upsert_}, std::pair{kErase, &erase_}, std::pair{"BEGIN IMMEDIATE", &begin_},
+                          std::pair{"COMMIT", &commit_}, std::pair{"ROLLBACK", &rollback_}}) {
     const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
     if (rc != SQLITE_OK) return fail(failure, db_, rc);
   }
@@ -212,19 +250,22 @@ bool SqlitePrefsFile::eraseKey(std::string_view key) {
   return finish(erase_);
 }
 
-bool SqlitePrefsFile::begin() {
-  const bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-  if (!ok) lastError_ = sqlite3_errmsg(db_);
-  return ok;
+bool SqlitePrefsFile::begin() { return finish(begin_); }
+
+bool SqlitePrefsFile::commit() { return finish(commit_); }
+
+void SqlitePrefsFile::rollback() {
+  // A failed statement may have ended the transaction already.
+  if (!sqlite3_get_autocommit(db_)) {
+    sqlite3_step(rollback_);
+    sqlite3_reset(rollback_);
+  }
 }
 
-bool SqlitePrefsFile::commit() {
-  const bool ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-  if (!ok) {
-    lastError_ = sqlite3_errmsg(db_);
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  }
-  return ok;
+void SqlitePrefsFile::setBusyWait(bool wait) {
+  if (wait == busyWait_) return;
+  busyWait_ = wait;
+  sqlite3_busy_timeout(db_, wait ? kBusyTimeoutMs : 0);
 }
 
 bool SqlitePrefsFile::finish(sqlite3_stmt* statement) {

@@ -36,14 +36,19 @@ class SqlitePrefsFile {
   SqlitePrefsFile(const SqlitePrefsFile&) = delete;
   SqlitePrefsFile& operator=(const SqlitePrefsFile&) = delete;
 
-  // Each write is its own transaction, on disk when it returns. False when SQLite refused it;
-  // lastError() then says why.
+  // The writes between begin() and commit() land together, on disk when commit() returns.
+  // False when SQLite refused a step; lastError() then says why, and rollback() undoes the rest.
   bool writeInt(std::string_view key, std::int32_t value);
   bool writeFloat(std::string_view key, float value);
   bool writeText(std::string_view key, std::string_view value);
   bool eraseKey(std::string_view key);
-  bool begin();   // a transaction: the writes until commit() land together
+  // BEGIN IMMEDIATE takes the write lock first, so a lock another process holds for a moment
+  // is waited out by the busy timeout instead of failing on a stale read.
+  bool begin();
   bool commit();
+  void rollback();
+  // Whether a busy file is waited for (the timeout) or refused at once (a retry in a frame).
+  void setBusyWait(bool wait);
   const std::string& lastError() const { return lastError_; }
 
  private:
@@ -56,6 +61,10 @@ class SqlitePrefsFile {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+  bool busyWait_ = true;
   std::string lastError_;
 };
 
