@@ -332,10 +332,16 @@ void buildLevels(Scene0& s, GameManager& record) {
     camera.setActive(false);
     s.overviewCameras.push_back(camera);
 
+    Scene0::LevelSpan span{container.position(), container.position(), {}};
     if (level) {
       LevelBuilder(container, *level, found).build();
+      span.high = container.position() + kv::Vec3{static_cast<float>(level->grid.columns) * level->grid.cellSize, 0,
+                                                   static_cast<float>(level->grid.rows) * level->grid.cellSize};
+      for (int c = 0; c < container.childCount() && !span.goal; ++c)
+        if (container.child(c).compareTag("win")) span.goal = container.child(c);
       x += static_cast<float>(level->grid.columns) * level->grid.cellSize;
     }
+    s.levelSpans.push_back(span);
     x += kLevelGap;
     container.setActive(false);  // set-up switches on the one being played
   }

@@ -1,11 +1,13 @@
 #include "content/scene/settings.h"
 
-#include <charconv>
-#include <fstream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 
+#include "engine/core/safe_read.h"
 #include "platform/app.h"
+#include "platform/std_compat.h"
 
 namespace content {
 namespace {
@@ -19,8 +21,11 @@ const std::map<std::string, std::string, std::less<>>& values() {
   if (loadedFrom == file()) return v;
   loadedFrom = file();
   v.clear();
-  std::ifstream in(file());
-  if (!in) kv::log("scene settings: cannot read " + file());
+  std::string why;
+  // A small text of key = value lines; a FIFO or a huge file in its place is refused.
+  const std::optional<std::string> text = engine::readSmallFile(file(), std::size_t{1} << 20, why);
+  if (!text) kv::log("scene settings: cannot read " + file() + ": it " + why);
+  std::istringstream in(text.value_or(std::string()));
   std::string line;
   auto trim = [](std::string s) {
     const auto a = s.find_first_not_of(" \t\r");
@@ -49,7 +54,7 @@ std::string setting(std::string_view key, std::string_view fallback) {
 float settingFloat(std::string_view key, float fallback) {
   const std::string s = setting(key);
   float out = fallback;
-  if (!s.empty()) std::from_chars(s.data(), s.data() + s.size(), out);
+  if (!s.empty()) kv::fromChars(s.data(), s.data() + s.size(), out);
   return out;
 }
 

@@ -298,6 +298,8 @@ void UiRect::setStretch() const {
   obj_.setPosition({p.x + p.w / 2, p.y + p.h / 2, 0});
 }
 void UiRect::setBackground(Colour c) const { if (auto* r = comp<engine::UiRectComponent>(obj_, kind)) r->background = c; }
+float UiRect::width() const { auto* r = comp<engine::UiRectComponent>(obj_, kind); return r ? r->width : 0; }
+float UiRect::height() const { auto* r = comp<engine::UiRectComponent>(obj_, kind); return r ? r->height : 0; }
 
 Joystick::operator bool() const { return comp<engine::JoystickComponent>(obj_, kind) != nullptr; }
 float Joystick::horizontal() const { auto* j = comp<engine::JoystickComponent>(obj_, kind); return j ? j->horizontal : 0; }

@@ -158,7 +158,7 @@ std::size_t Sequences::runningCount() const {
 
 // ---- the awaiters' side and the handle ----
 namespace {
-engine::Sequences* schedulerOf(std::coroutine_handle<kv::detail::SequencePromise> h) {
+engine::Sequences* schedulerOf(kv::coroutine_handle<kv::detail::SequencePromise> h) {
   return static_cast<engine::Sequences*>(h.promise().scheduler);
 }
 engine::Sequences* inCharge() {
@@ -169,16 +169,16 @@ engine::Sequences* inCharge() {
 
 namespace kv {
 namespace detail {
-void waitSeconds(std::coroutine_handle<SequencePromise> h, double seconds) {
+void waitSeconds(kv::coroutine_handle<SequencePromise> h, double seconds) {
   if (engine::Sequences* s = schedulerOf(h)) s->waitSeconds(h.promise().slot, seconds);
 }
-void waitFrame(std::coroutine_handle<SequencePromise> h) {
+void waitFrame(kv::coroutine_handle<SequencePromise> h) {
   if (engine::Sequences* s = schedulerOf(h)) s->waitFrame(h.promise().slot);
 }
-void sequenceFinished(std::coroutine_handle<SequencePromise> h) {
+void sequenceFinished(kv::coroutine_handle<SequencePromise> h) {
   if (engine::Sequences* s = schedulerOf(h)) s->finished(h.promise().slot);
 }
-void sequenceFailed(std::coroutine_handle<SequencePromise> h, std::exception_ptr e) {
+void sequenceFailed(kv::coroutine_handle<SequencePromise> h, std::exception_ptr e) {
   std::string what = "unknown exception";
   try {
     std::rethrow_exception(e);

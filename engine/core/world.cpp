@@ -444,9 +444,15 @@ void World::destroyNow(kv::ObjectId id, bool detach) {
   r = get(id);
   r->alive = false;
   frameOrderDirty_ = true;
-  r->behaviours.clear();
+  // The slot is reused by whatever is created next, in another order at every load: a slot
+  // that kept a big parent's child list would keep it for a leaf, and every load would grow
+  // new lists for the new parents; names keep their buffers the same way. Give the memory back
+  // with the object.
+  std::vector<BehaviourSlot>().swap(r->behaviours);
   for (auto& c : r->components) c.reset();
-  r->children.clear();
+  std::vector<kv::ObjectId>().swap(r->children);
+  std::string().swap(r->name);  // a short name moved in later would keep a long name's buffer
+  std::string().swap(r->tag);
   free_.push_back(id.slot);
   --liveCount_;
   ++transformSerial_;
