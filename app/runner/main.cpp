@@ -1,4 +1,4 @@
-// karvelo-run: plays the game headless from a scenario script (see ../shared/scenario-language.md).
+// karvelo-run: plays the game headless from a scenario script (its language: docs/scenario-language.md).
 #include <iostream>
 #include <string>
 #include <vector>

@@ -15,11 +15,13 @@ constexpr std::array<std::string_view, kVoiceLineCount> kVoiceTexts{
 #include "voice_lines.inc"
 };
 
+#ifndef KARVELO_NO_VOICE_LINES
 std::filesystem::path executableFolder() {
   std::error_code error;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::filesystem::path() : exe.parent_path();
 }
+#endif
 
 }  // namespace
 
@@ -36,6 +38,15 @@ std::optional<int> voiceIndex(std::string_view name) {
 
 std::string voiceName(int index) { return "tuto_" + std::to_string(index); }
 
+#ifdef KARVELO_NO_VOICE_LINES
+// Built without espeak-ng: the lines are silent, which the log says once a run.
+Pcm loadVoice(int, const LogSink& log) {
+  static bool told = false;
+  if (log && !told) log("sounds: this build has no voice lines (espeak-ng was not there when it was built)");
+  told = true;
+  return {};
+}
+#else
 // A copy beside the game (an installed build) wins over the one in the build tree.
 Pcm loadVoice(int index, const LogSink& log) {
   const std::string file = voiceName(index) + ".wav";
@@ -55,5 +66,6 @@ Pcm loadVoice(int index, const LogSink& log) {
   }
   return {};
 }
+#endif
 
 }  // namespace engine::sounds

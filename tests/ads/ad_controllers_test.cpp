@@ -1,8 +1,10 @@
-// The ad-service start-up, the banner and the interstitial over the simulated network:
-// what they ask of it, what they log, and the reload an interstitial owes.
+// The ad-service start-up, the banner and the interstitial over the simulated network, in a
+// scene of the real engine core: what they ask of it, what they log, and the reload an
+// interstitial owes.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -13,9 +15,11 @@
 #include "ads/AdsInitializer.h"
 #include "ads/BannerAd.h"
 #include "ads/InterAd.h"
+#include "ads/register.h"
 #include "engine/ads/simulated_ad_client.h"
-#include "tests/ads/fake_behaviour_registry.h"
-#include "tests/ads/fake_platform.h"
+#include "engine/core/app_services.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/memory_prefs_store.h"
 
 namespace {
 
@@ -23,40 +27,69 @@ using engine::AdKind;
 using Outcome = engine::SimulatedAdSettings::ShowOutcome;
 constexpr float kDt = 1.0f / 60;
 
+class AdPump : public engine::FrameSystem {
+ public:
+  explicit AdPump(engine::SimulatedAdClient& ads) : ads_(ads) {}
+  void beforeFrame(float unscaledDt) override { ads_.update(unscaledDt); }
+
+ private:
+  engine::SimulatedAdClient& ads_;
+};
+
 class ControllerTest : public ::testing::Test {
  protected:
   ControllerTest() {
-    adtest::resetPlatform();
-    adtest::platform().ads = &client;
-  }
-  ~ControllerTest() override {
-    adtest::dropSequences();
-    adtest::platform().ads = nullptr;
+    registerAdsClasses();
+    engine.addSystem(&pump);
+    engine.setSceneBuilder([this] {
+      if (build) build();
+    });
   }
 
-  void run(double seconds) {
-    for (long i = 0, n = std::lround(seconds / kDt); i < n; ++i) client.update(kDt);
+  // Scene 0 holds one object, "Ads", with the controller under test, set up by `setUp`; the
+  // scene built again after a reload holds nothing, so what the first one did stands alone.
+  template <class T>
+  void launch(std::function<void(T&)> setUp = {}) {
+    build = [this, setUp] {
+      if (engine.sceneLoads() > 1) return;
+      T& c = kv::createObject("Ads").addBehaviour<T>();
+      if (setUp) setUp(c);
+    };
+    engine.launch();
   }
+  template <class T>
+  T* live() {
+    const kv::Object o = kv::findRoot("Ads");
+    return o ? o.behaviour<T>() : nullptr;
+  }
+  void run(double seconds) {
+    for (long i = 0, n = std::lround(seconds / kDt); i < n; ++i) engine.frame(kDt);
+  }
+  // the service up before the scene starts, its answer delivered
   void startService() {
     client.initialize("1234567", true, nullptr);
-    run(0.5);
+    for (int i = 0; i < 30; ++i) client.update(kDt);
   }
-  kv::PrefsStore& prefs() { return adtest::platform().prefs; }
-  adtest::FakeApp& app() { return adtest::platform().app; }
-  int sceneLoads() const { return adtest::platform().sceneLoads; }
+  int sceneLoads() const { return engine.sceneLoads() - 1; }  // the first load is the start
+  std::size_t sequences() const { return const_cast<engine::Engine&>(engine).sequences().runningCount(); }
   bool logged(std::string_view line) const {
-    for (const auto& l : adtest::platform().app.lines)
+    for (const auto& l : log.lines())
       if (l == line) return true;
     return false;
   }
   int countLogged(std::string_view line) const {
     int n = 0;
-    for (const auto& l : adtest::platform().app.lines) n += l == line;
+    for (const auto& l : log.lines()) n += l == line;
     return n;
   }
 
-  engine::SimulatedAdClient client{[] { return adtest::platform().app.online; },
-                                   [](std::string_view l) { adtest::platform().app.lines.emplace_back(l); }};
+  engine::LogBook log;
+  engine::ScriptedApp app{log};
+  engine::MemoryPrefsStore prefs;
+  engine::SimulatedAdClient client{[this] { return app.online; }, [this](std::string_view l) { log.add(l); }};
+  AdPump pump{client};
+  engine::Engine engine{{&prefs, &app, &client}};
+  std::function<void()> build;
 };
 
 // ---- ad-service start-up ----
@@ -75,14 +108,15 @@ class StartUp : public ControllerTest, public ::testing::WithParamInterface<Star
 
 TEST_P(StartUp, asksWithTheSystemsGameIdUnlessAdsAreRemoved) {
   const StartCase& c = GetParam();
-  if (c.adsRemoved >= 0) prefs().storeInt(keys::AdsRemoved.name, c.adsRemoved);
-  app().system = c.os;
-  AdsInitializer init;
-  init._androidGameId = "and-id";
-  init._iOSGameId = "ios-id";
-  init._testMode = c.testMode;
-  init.onCreated();
-  for (int i = 0; i < 3; ++i) init.onFrame();  // answers take longer than three frames
+  if (c.adsRemoved >= 0) prefs.storeInt(keys::AdsRemoved.name, c.adsRemoved);
+  app.osKind = c.os;
+  launch<AdsInitializer>([&](AdsInitializer& init) {
+    init._androidGameId = "and-id";
+    init._iOSGameId = "ios-id";
+    init._testMode = c.testMode;
+  });
+  run(3 * kDt);  // answers take longer than three frames
+  const AdsInitializer& init = *live<AdsInitializer>();
   EXPECT_EQ(client.requests().initRequests, c.requests);
   EXPECT_EQ(init.removedAds, c.adsRemoved < 0 ? 0 : c.adsRemoved);
   EXPECT_EQ(init._gameId, c.gameId);
@@ -101,28 +135,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartUp,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControllerTest, startUpAsksEveryFrameUntilTheServiceIsUp) {
-  app().online = false;
-  AdsInitializer init;
-  init._androidGameId = "and-id";
-  init.onCreated();
-  for (int i = 0; i < 60; ++i) {
-    client.update(kDt);
-    init.onFrame();
-  }
+  app.online = false;
+  launch<AdsInitializer>([](AdsInitializer& init) { init._androidGameId = "and-id"; });
+  run(1);
   EXPECT_EQ(client.requests().initRequests, 61);
-  EXPECT_GE(countLogged("Ads initialization failed: NO_CONNECTION - No internet connection"), 30);
-  app().online = true;
-  for (int i = 0; i < 60; ++i) {
-    client.update(kDt);
-    init.onFrame();
-  }
+  // the log folds a line said again: one kept, the rest counted as repeats (nothing else repeats here)
+  EXPECT_EQ(countLogged("Ads initialization failed: NO_CONNECTION - No internet connection"), 1);
+  EXPECT_GE(log.repeats(), 29u);
+  app.online = true;
+  run(1);
   ASSERT_TRUE(client.isInitialized());
   EXPECT_TRUE(logged("Ads initialization complete."));
   const int asked = client.requests().initRequests;
-  for (int i = 0; i < 60; ++i) {
-    client.update(kDt);
-    init.onFrame();
-  }
+  run(1);
   EXPECT_EQ(client.requests().initRequests, asked);
 }
 
@@ -130,13 +155,11 @@ TEST_F(ControllerTest, startUpAsksEveryFrameUntilTheServiceIsUp) {
 
 TEST_F(ControllerTest, bannerLoadsHalfASecondInAndShowsAtTheTopCentre) {
   startService();
-  auto banner = std::make_unique<BannerAd>();
-  adtest::attach(*banner);
-  banner->onCreated();
-  EXPECT_EQ(banner->_adUnitId, "Banner");
-  EXPECT_EQ(adtest::platform().waitLengths, std::vector<double>{0.5});
+  launch<BannerAd>();
+  EXPECT_EQ(live<BannerAd>()->_adUnitId, "Banner");
+  run(0.5 - kDt);
   EXPECT_EQ(client.requests().loads(AdKind::Banner), 0);
-  adtest::passWaits();
+  run(kDt);
   EXPECT_EQ(client.requests().loads(AdKind::Banner), 1);
   run(0.5);
   EXPECT_TRUE(logged("Loaded"));
@@ -145,69 +168,67 @@ TEST_F(ControllerTest, bannerLoadsHalfASecondInAndShowsAtTheTopCentre) {
   EXPECT_TRUE(client.banner().visible);
   EXPECT_EQ(client.banner().position, kv::BannerPosition::TopCenter);
   EXPECT_EQ(client.banner().unit, "Banner");
-  banner->HideBannerAd();
+  live<BannerAd>()->HideBannerAd();
   EXPECT_FALSE(client.banner().visible);
   run(1);  // the hidden callback finds its controller and does nothing
-  adtest::destroy(*banner);
+  EXPECT_FALSE(client.banner().visible);
 }
 
 // A level chosen after the banner has loaded but before it is on screen: the hide that comes
 // with play mode wins, and the level is not covered.
 TEST_F(ControllerTest, bannerHiddenWhileItsShowIsOnTheWayStaysHidden) {
   startService();
-  BannerAd banner;
-  adtest::attach(banner);
-  banner.onCreated();
-  adtest::passWaits();
+  launch<BannerAd>();
+  run(0.5);
   run(0.5);
   ASSERT_TRUE(logged("Loaded"));
   ASSERT_EQ(client.requests().shows(AdKind::Banner), 1);
-  banner.HideBannerAd();
+  live<BannerAd>()->HideBannerAd();
   run(1);
   EXPECT_FALSE(client.banner().visible);
-  adtest::destroy(banner);
 }
 
 TEST_F(ControllerTest, bannerStaysOffWhenAdsAreRemovedWhateverTheValue) {
   startService();
-  prefs().storeInt(keys::AdsRemoved.name, 0);
-  BannerAd banner;
-  adtest::attach(banner);
-  banner.onCreated();
-  adtest::passWaits();
+  prefs.storeInt(keys::AdsRemoved.name, 0);
+  launch<BannerAd>();
+  EXPECT_EQ(sequences(), 0u) << "no wait begun";
   run(2);
-  EXPECT_TRUE(adtest::platform().waitLengths.empty());
   EXPECT_EQ(client.requests().loads(AdKind::Banner), 0);
   EXPECT_EQ(client.requests().shows(AdKind::Banner), 0);
-  EXPECT_EQ(banner._adUnitId, "");
-  adtest::destroy(banner);
+  EXPECT_EQ(live<BannerAd>()->_adUnitId, "");
 }
 
 TEST_F(ControllerTest, bannerLoadErrorIsLoggedAndNotRetried) {
   startService();
   client.settings().loadsFill = false;
-  BannerAd banner;
-  adtest::attach(banner);
-  banner.onCreated();
-  adtest::passWaits();
-  run(3);
+  launch<BannerAd>();
+  run(3.5);
   EXPECT_TRUE(logged("Banner Error: No ad available for this unit"));
   EXPECT_EQ(client.requests().loads(AdKind::Banner), 1);
   EXPECT_EQ(client.requests().shows(AdKind::Banner), 0);
-  adtest::destroy(banner);
 }
 
 TEST_F(ControllerTest, aBannerAnswerForAControllerGoneWithItsSceneReachesNobody) {
   startService();
-  auto banner = std::make_unique<BannerAd>();
-  adtest::attach(*banner);
-  banner->onCreated();
-  adtest::passWaits();
-  adtest::destroy(*banner);
-  banner.reset();  // freed: a call through a stale pointer would be caught here
-  run(2);
+  launch<BannerAd>();
+  run(0.5);
+  ASSERT_EQ(client.requests().loads(AdKind::Banner), 1);
+  kv::destroy(kv::findRoot("Ads"));
+  run(2);  // its object and the controller are freed at the end of the first of these frames
   EXPECT_FALSE(logged("Loaded"));
   EXPECT_EQ(client.requests().shows(AdKind::Banner), 0);
+}
+
+// Its half-second wait is the controller's own: gone with its object, it asks for nothing.
+TEST_F(ControllerTest, aBannerWhoseObjectGoesBeforeItsWaitEndsAsksForNothing) {
+  startService();
+  launch<BannerAd>();
+  run(0.25);
+  kv::findRoot("Ads").setActive(false);
+  run(1);
+  EXPECT_EQ(client.requests().loads(AdKind::Banner), 0);
+  EXPECT_EQ(sequences(), 0u);
 }
 
 // ---- interstitial ----
@@ -227,27 +248,28 @@ class OwedReload : public ControllerTest, public ::testing::WithParamInterface<R
 
 TEST_P(OwedReload, isPaidByEveryEndOfTheAdAndOnlyWhenOwed) {
   const ReloadCase& c = GetParam();
-  if (c.owed) prefs().storeInt(keys::LoadScene.name, 0);
+  if (c.owed) prefs.storeInt(keys::LoadScene.name, 0);
   startService();
   client.settings().loadsFill = c.end != End::LoadFails;
   client.settings().showOutcome = c.end == End::Skipped     ? Outcome::Skip
                                   : c.end == End::ShowFails ? Outcome::Fail
                                                             : Outcome::Complete;
-  InterAd ad;
-  ad.onBegin();
-  EXPECT_EQ(adtest::platform().waitLengths, std::vector<double>{1.0});
-  EXPECT_EQ(ad._adUnitId, "");
-  adtest::passWaits();
-  EXPECT_EQ(ad._adUnitId, "Interstitial_Android");
+  launch<InterAd>();
+  run(kDt);  // its onBegin: a second's wait, counted from the next frame
+  EXPECT_EQ(live<InterAd>()->_adUnitId, "");
+  run(1 - kDt);
+  EXPECT_EQ(live<InterAd>()->_adUnitId, "") << "not before the second is up";
+  run(kDt);
+  EXPECT_EQ(live<InterAd>()->_adUnitId, "Interstitial_Android");
   EXPECT_TRUE(logged("Loading Ad: Interstitial_Android"));
-  if (c.end == End::ShownBeforeItCame) ad.ShowAd();
+  if (c.end == End::ShownBeforeItCame) live<InterAd>()->ShowAd();
   run(0.5);
-  if (c.end != End::LoadFails && c.end != End::ShownBeforeItCame) ad.ShowAd();
+  if (c.end != End::LoadFails && c.end != End::ShownBeforeItCame) live<InterAd>()->ShowAd();
   run(1.5);
 
   EXPECT_TRUE(logged(c.line)) << c.line;
   EXPECT_EQ(sceneLoads(), c.owed ? 1 : 0);
-  EXPECT_FALSE(prefs().contains(keys::LoadScene.name));
+  EXPECT_FALSE(prefs.contains(keys::LoadScene.name));
   EXPECT_EQ(client.requests().loads(AdKind::Interstitial), c.interLoads);
   run(3);
   EXPECT_EQ(sceneLoads(), c.owed ? 1 : 0);  // paid once
@@ -274,53 +296,52 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Continue past the last level can ask twice in one press; the second request is refused
 // while the first ad plays, and the owed reload waits for that ad to end, however it ends.
-TEST_F(ControllerTest, aRequestRefusedWhileAnAdPlaysLeavesTheReloadToTheEndOfThatAd) {
-  for (const Outcome outcome : {Outcome::Complete, Outcome::Skip}) {
-    SCOPED_TRACE(outcome == Outcome::Complete ? "completed" : "skipped");
-    adtest::resetPlatform();
-    adtest::platform().ads = &client;
-    client.reset();
-    startService();
-    client.settings().showOutcome = outcome;
-    client.settings().playSeconds = 2;
-    InterAd ad;
-    ad.onBegin();
-    adtest::passWaits();
-    run(0.5);
-    ASSERT_TRUE(client.isLoaded("Interstitial_Android"));
-    prefs().storeInt(keys::LoadScene.name, 0);
-    ad.ShowAd();
-    ad.ShowAd();
-    run(1);  // the second request has failed; the first ad is on screen
-    EXPECT_TRUE(logged("Error showing Ad Unit Interstitial_Android: NOT_READY - The ad unit is not loaded"));
-    EXPECT_TRUE(client.fullScreenAd().showing);
-    EXPECT_EQ(sceneLoads(), 0);
-    EXPECT_TRUE(prefs().contains(keys::LoadScene.name));
-    run(2);
-    EXPECT_FALSE(client.fullScreenAd().showing);
-    EXPECT_EQ(sceneLoads(), 1);
-    EXPECT_FALSE(prefs().contains(keys::LoadScene.name));
-    client.forget(static_cast<kv::AdLoadListener*>(&ad));  // the reload took it away
-  }
+class RefusedWhilePlaying : public ControllerTest, public ::testing::WithParamInterface<Outcome> {};
+
+TEST_P(RefusedWhilePlaying, aRequestRefusedWhileAnAdPlaysLeavesTheReloadToTheEndOfThatAd) {
+  startService();
+  client.settings().showOutcome = GetParam();
+  client.settings().playSeconds = 2;
+  launch<InterAd>();
+  run(1 + kDt);
+  run(0.5);
+  ASSERT_TRUE(client.isLoaded("Interstitial_Android"));
+  prefs.storeInt(keys::LoadScene.name, 0);
+  live<InterAd>()->ShowAd();
+  live<InterAd>()->ShowAd();
+  run(1);  // the second request has failed; the first ad is on screen
+  EXPECT_TRUE(logged("Error showing Ad Unit Interstitial_Android: NOT_READY - The ad unit is not loaded"));
+  EXPECT_TRUE(client.fullScreenAd().showing);
+  EXPECT_EQ(sceneLoads(), 0);
+  EXPECT_TRUE(prefs.contains(keys::LoadScene.name));
+  run(2);
+  EXPECT_FALSE(client.fullScreenAd().showing);
+  EXPECT_EQ(sceneLoads(), 1);
+  EXPECT_FALSE(prefs.contains(keys::LoadScene.name));
 }
 
+INSTANTIATE_TEST_SUITE_P(Ends, RefusedWhilePlaying, ::testing::Values(Outcome::Complete, Outcome::Skip),
+                         [](const auto& info) { return std::string(info.param == Outcome::Complete ? "completed" : "skipped"); });
+
 TEST_F(ControllerTest, anEndForAnotherUnitPaysNothing) {
-  prefs().storeInt(keys::LoadScene.name, 0);
-  InterAd ad;
+  prefs.storeInt(keys::LoadScene.name, 0);
+  launch<InterAd>();
+  InterAd& ad = *live<InterAd>();
   ad._adUnitId = "Interstitial_Android";
   ad.onAdShowComplete("Rewarded_Android", kv::AdShowState::Completed);
   ad.onAdShowComplete("Rewarded_Android", kv::AdShowState::Skipped);
+  run(kDt);  // a reload asked for would take place at the end of this frame
   EXPECT_EQ(sceneLoads(), 0);
-  EXPECT_TRUE(prefs().contains(keys::LoadScene.name));
+  EXPECT_TRUE(prefs.contains(keys::LoadScene.name));
   EXPECT_EQ(client.requests().loads(AdKind::Interstitial), 0);
 }
 
 TEST_F(ControllerTest, withAdsRemovedNothingLoadsAndAShowOnlyFailsInTheClient) {
-  prefs().storeInt(keys::AdsRemoved.name, 1);
-  InterAd ad;
-  ad.onBegin();
-  EXPECT_TRUE(adtest::platform().waitLengths.empty());
-  ad.ShowAd();  // a menu caller does not test the key
+  prefs.storeInt(keys::AdsRemoved.name, 1);
+  launch<InterAd>();
+  run(kDt);
+  EXPECT_EQ(sequences(), 0u) << "no wait begun";
+  live<InterAd>()->ShowAd();  // a menu caller does not test the key
   run(1);
   EXPECT_EQ(client.requests().loads(AdKind::Interstitial), 0);
   EXPECT_EQ(client.requests().shows(AdKind::Other), 1);  // no unit was ever set
