@@ -44,6 +44,11 @@ std::unique_ptr<AudioOutput> AudioOutput::open(LogSink log, const char* deviceNa
 }
 
 std::unique_ptr<AudioOutput> AudioOutput::openLoopback(LogSink log, int sampleRate) {
+#if !KARVELO_AL_LOOPBACK
+  (void)sampleRate;
+  say(log, "audio: OpenAL has no loopback device (ALC_SOFT_loopback); playing without sound");
+  return silent();
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     say(log, "audio: OpenAL has no loopback device (ALC_SOFT_loopback); playing without sound");
     return silent();
@@ -70,6 +75,7 @@ std::unique_ptr<AudioOutput> AudioOutput::openLoopback(LogSink log, int sampleRa
   }
   state->log = std::move(log);
   return std::unique_ptr<AudioOutput>(new AudioOutput(std::move(state)));
+#endif
 }
 
 bool AudioOutput::State::prepare() {

@@ -2,7 +2,14 @@
 #pragma once
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define KARVELO_AL_LOOPBACK 1
+#else
+// emscripten's OpenAL over WebAudio has no extension header, and no loopback device to use it on
+#define KARVELO_AL_LOOPBACK 0
+using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice* device, ALCvoid* buffer, ALCsizei samples);
+#endif
 
 #include <array>
 #include <map>
