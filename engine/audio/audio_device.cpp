@@ -44,15 +44,14 @@ std::unique_ptr<AudioOutput> AudioOutput::open(LogSink log, const char* deviceNa
 }
 
 std::unique_ptr<AudioOutput> AudioOutput::openLoopback(LogSink log, int sampleRate) {
-#if !KARVELO_AL_LOOPBACK
-  (void)sampleRate;
-  say(log, "audio: OpenAL has no loopback device (ALC_SOFT_loopback); playing without sound");
-  return silent();
-#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     say(log, "audio: OpenAL has no loopback device (ALC_SOFT_loopback); playing without sound");
     return silent();
   }
+#ifndef KARVELO_AL_LOOPBACK
+  (void)sampleRate;
+  return silent();
+#else
   const auto openDevice = extension<LPALCLOOPBACKOPENDEVICESOFT>("alcLoopbackOpenDeviceSOFT");
   const auto formatSupported = extension<LPALCISRENDERFORMATSUPPORTEDSOFT>("alcIsRenderFormatSupportedSOFT");
   auto state = std::make_unique<State>();

@@ -6,9 +6,8 @@
 #include <AL/alext.h>
 #define KARVELO_AL_LOOPBACK 1
 #else
-// emscripten's OpenAL over WebAudio has no extension header, and no loopback device to use it on
-#define KARVELO_AL_LOOPBACK 0
-using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice* device, ALCvoid* buffer, ALCsizei samples);
+// emscripten's OpenAL (WebAudio) has no extension header: no loopback device there.
+using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
 #endif
 
 #include <array>
