@@ -22,9 +22,8 @@
 
 namespace web {
 
-// Folders of the in-memory file system kept in IndexedDB.
-inline constexpr const char* kSaveFolder = "/karvelo/save";    // the save: copied after every write
-inline constexpr const char* kCacheFolder = "/karvelo/cache";  // the fonts' bake: copied once
+// The save's folder in the in-memory file system, kept in IndexedDB: copied after every write.
+inline constexpr const char* kSaveFolder = "/karvelo/save";
 
 struct WebOptions {
   std::string canvas = "#canvas";
