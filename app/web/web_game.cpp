@@ -144,6 +144,12 @@ void WebGame::tick() {
   scene_->draw(dt);
   ++frames_;
   save_->flush();  // what this frame stored is on its way to IndexedDB before the next one
+  // a copy the browser refused (storage full) is tried again now and then, new writes or not
+  if (BrowserStorage::state() == BrowserStorage::State::Failing && BrowserStorage::copiesInFlight() == 0 &&
+      now - lastRetryMs_ > 2000) {
+    lastRetryMs_ = now;
+    copySave();
+  }
   back_->afterFrame(true);
   showSaveState();
 }

@@ -83,6 +83,7 @@ class WebGame {
   bool memoryOnly_ = false;
   int noticeShown_ = -1;
   double lastMs_ = 0;
+  double lastRetryMs_ = 0;
   long frames_ = 0;
 };
 

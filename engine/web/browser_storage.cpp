@@ -84,14 +84,7 @@ EM_JS(void, karvelo_storage_copy, (const char* folderName, int strict), {
     return failed(e);
   }
   S.inFlight++;
-  var store = tx.objectStore("files");
-  var now = Date.now();
-  Object.keys(files).forEach(function(path) { store.put({data: files[path], saved: now}, path); });
-  // files the folder no longer has go in the same transaction
-  var keys = store.getAllKeys(IDBKeyRange.bound(folder + "/", folder + "/" + String.fromCharCode(0xffff)));
-  keys.onsuccess = function() {
-    keys.result.forEach(function(k) { if (!(k in files)) store.delete(k); });
-  };
+  var refused = null;
   tx.oncomplete = function() {
     S.inFlight--;
     S.landed++;
@@ -99,9 +92,28 @@ EM_JS(void, karvelo_storage_copy, (const char* folderName, int strict), {
   };
   tx.onabort = function() {
     S.inFlight--;
-    failed(tx.error || "aborted");
+    failed(tx.error || refused || "aborted");
   };
   tx.onerror = function(e) { e.preventDefault(); };
+  try {
+    var store = tx.objectStore("files");
+    var now = Date.now();
+    Object.keys(files).forEach(function(path) { store.put({data: files[path], saved: now}, path); });
+    // files the folder no longer has go in the same transaction
+    var keys = store.getAllKeys(IDBKeyRange.bound(folder + "/", folder + "/" + String.fromCharCode(0xffff)));
+    keys.onsuccess = function() {
+      keys.result.forEach(function(k) { if (!(k in files)) store.delete(k); });
+    };
+  } catch (e) {
+    // a write refused at once (storage full, a browser error): none of this copy lands
+    refused = e;
+    try {
+      tx.abort();
+    } catch (again) {
+      S.inFlight--;
+      failed(e);
+    }
+  }
 });
 
 EM_JS(int, karvelo_storage_state, (), {

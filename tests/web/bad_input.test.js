@@ -93,6 +93,38 @@ runSteps(session, [
     await page.close();
   }],
 
+  ['browser storage full: the page says so, and the save lands once there is room again', async () => {
+    const page = await session.phonePage({
+      before: () => {
+        const put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function (...args) {
+          if (window.karveloTestStorageFull) throw new DOMException('the quota is used up', 'QuotaExceededError');
+          return put.apply(this, args);
+        };
+      },
+    });
+    const fingers = new Fingers(page);
+    await page.goto(session.url);
+    const home = await waitFor(page, 'the menu', (s) => s.running && s.screen === 'Home' && s.copiesInFlight === 0);
+    assert.strictEqual(await visible(page, 'karvelo-notice'), null, 'the notice shows with room to spare');
+    await page.evaluate(() => { window.karveloTestStorageFull = true; });
+    const play = target(home, 'Play');
+    await fingers.tap(play.x, play.y);
+    const level = target(await waitFor(page, 'the level grid', (s) => s.screen === 'Levels' && s.targets.some((t) => t.name === 'Level 1')), 'Level 1');
+    await fingers.tap(level.x, level.y);  // stores the level chosen
+    await waitFor(page, 'the refused copy', (s) => s.storage === 'failing', { seconds: 20 });
+    const notice = await waitVisible(page, 'karvelo-notice', 10);
+    assert.ok(/cannot be saved/.test(notice), `the notice says: "${notice}"`);
+    await page.evaluate(() => { window.karveloTestStorageFull = false; });
+    await waitFor(page, 'the copy tried again', (s) => s.storage === 'ready' && s.copiesInFlight === 0, { seconds: 20 });
+    await sleep(500);
+    assert.strictEqual(await visible(page, 'karvelo-notice'), null, 'the notice stayed once the save landed');
+    await page.reload();
+    const back = await waitFor(page, 'the menu after a reload', (s) => s.running && s.screen === 'Home', { keys: ['levelSelector'] });
+    assert.strictEqual(back.prefs.levelSelector, 0, 'the write refused while storage was full never landed');
+    await page.close();
+  }],
+
   ['Escape closes the game with a page that says so', async () => {
     const page = await session.phonePage();
     await page.goto(session.url);

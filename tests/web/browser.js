@@ -76,7 +76,13 @@ class Session {
 }
 
 async function probe(page, keys = []) {
-  return page.evaluate((k) => (window.Module && window.Module.karveloProbe ? window.Module.karveloProbe(k) : null), keys);
+  try {
+    return await page.evaluate((k) => (window.Module && window.Module.karveloProbe ? window.Module.karveloProbe(k) : null), keys);
+  } catch (e) {
+    // the page is between two documents (a reload, a retry): nothing to look at yet
+    if (/context was destroyed|navigat/i.test(String(e && e.message))) return null;
+    throw e;
+  }
 }
 
 // Polls the probe until `test(state)` holds; fails with the last state seen.

@@ -36,6 +36,22 @@ runSteps(session, [
     assert.deepStrictEqual(shown.canvas, [1830, 824]);
   }],
 
+  ['the connection is as the browser reports it, and a link opens in a new tab', async () => {
+    await page.setOfflineMode(true);
+    await waitFor(page, 'offline', (s) => s.online === false, { seconds: 10 });
+    await page.setOfflineMode(false);
+    await waitFor(page, 'online again', (s) => s.online === true, { seconds: 10 });
+    const link = target(await probe(page), 'OpenInstagram');
+    const opened = session.browser.waitForTarget((t) => t.opener() && t.url().startsWith('https://'), { timeout: 15000 })
+      .catch(() => session.browser.waitForTarget((t) => t.type() === 'page' && t.url().startsWith('https://'), { timeout: 5000 }));
+    await fingers.tap(link.x, link.y);
+    const tab = await opened;
+    assert.ok(/instagram/.test(tab.url()), `the link opened ${tab.url()}`);
+    const other = await tab.page();
+    if (other) await other.close();
+    assert.strictEqual((await probe(page)).screen, 'Home', 'the game left its menu for the link');
+  }],
+
   ['a tap on PLAY opens the level grid', async () => {
     const play = target(await probe(page), 'Play', 'Home');
     await fingers.tap(play.x, play.y);
