@@ -13,7 +13,10 @@ std::function<void(BrowserStorage::State)> loaded;
 EM_JS(void, karvelo_storage_load, (const char* folderList), {
   var folders = UTF8ToString(folderList).split("\n").filter(function(f) { return f.length > 0; });
   var S = Module.karveloStorage = {state: "loading", db: null, inFlight: 0, landed: 0, lastError: ""};
+  var answered = false;
   function finish(ok, why) {
+    if (answered) return;
+    answered = true;
     S.state = ok ? "ready" : "unavailable";
     if (!ok) {
       S.lastError = String(why);
@@ -22,6 +25,8 @@ EM_JS(void, karvelo_storage_load, (const char* folderList), {
     Module["_karvelo_web_storage_loaded"](ok ? 1 : 2);
   }
   folders.forEach(function(f) { FS.mkdirTree(f); });
+  // a browser that never answers (storage held by something stuck) does not keep the game from starting
+  setTimeout(function() { finish(false, "IndexedDB did not answer within 8 s"); }, 8000);
   var request;
   try {
     request = indexedDB.open("karvelo", 1);
@@ -47,10 +52,14 @@ EM_JS(void, karvelo_storage_load, (const char* folderList), {
       if (!c) return;
       var path = String(c.key);
       var inFolder = folders.some(function(f) { return path.lastIndexOf(f + "/", 0) === 0 && path.indexOf("/", f.length + 1) < 0; });
-      if (inFolder && c.value && c.value.data instanceof Uint8Array) FS.writeFile(path, c.value.data);
+      if (!answered && inFolder && c.value && c.value.data instanceof Uint8Array) FS.writeFile(path, c.value.data);
       c.continue();
     };
     tx.oncomplete = function() {
+      if (answered) {  // too late: this run already plays from memory
+        db.close();
+        return;
+      }
       S.db = db;
       db.onversionchange = function() { db.close(); };
       finish(true);

@@ -125,6 +125,33 @@ runSteps(session, [
     await page.close();
   }],
 
+  ['a save that cannot be read: set aside, a fresh one started, the game plays', async () => {
+    const page = await session.phonePage();
+    await page.goto(session.url + 'styles.css');  // the game's origin, without the game running
+    await page.evaluate(() => new Promise((done, fail) => {
+      const open = indexedDB.open('karvelo', 1);
+      open.onupgradeneeded = () => open.result.createObjectStore('files');
+      open.onerror = () => fail(open.error);
+      open.onsuccess = () => {
+        const tx = open.result.transaction('files', 'readwrite');
+        const junk = new Uint8Array(4096).map((_, i) => (i * 7919) & 0xff);
+        tx.objectStore('files').put({ data: junk, saved: Date.now() }, '/karvelo/save/prefs.sqlite');
+        tx.oncomplete = () => { open.result.close(); done(); };
+        tx.onerror = () => fail(tx.error);
+      };
+    }));
+    const fingers = new Fingers(page);
+    await page.goto(session.url);
+    const home = await waitFor(page, 'the menu on a fresh save', (s) => s.running && s.screen === 'Home' && s.copiesInFlight === 0, { keys: ['levelSelector'] });
+    assert.strictEqual(home.prefs.levelSelector, null);
+    assert.ok(session.console.some((l) => /could not be read .*moved it aside/.test(l)), 'no log line says the save went aside');
+    assert.strictEqual(await visible(page, 'karvelo-notice'), null, 'a fresh save is kept: no notice');
+    const play = target(home, 'Play');
+    await fingers.tap(play.x, play.y);
+    await waitFor(page, 'the level grid', (s) => s.screen === 'Levels');
+    await page.close();
+  }],
+
   ['Escape closes the game with a page that says so', async () => {
     const page = await session.phonePage();
     await page.goto(session.url);
