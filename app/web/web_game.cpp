@@ -53,6 +53,14 @@ void WebGame::launch() {
 }
 
 void WebGame::open(BrowserStorage::State storage) {
+  // how long each step of the start took, for the log (emscripten_get_now: ms since the page began)
+  double mark = emscripten_get_now();
+  std::string steps = "web: started " + std::to_string(static_cast<long>(mark)) + " ms after navigation, then";
+  auto step = [&](const char* name) {
+    const double now = emscripten_get_now();
+    steps += " " + std::string(name) + " " + std::to_string(static_cast<long>(now - mark)) + " ms";
+    mark = now;
+  };
   storageUnavailable_ = storage == BrowserStorage::State::Unavailable;
   engine::web::CanvasOptions c;
   c.selector = options_.canvas;
@@ -68,13 +76,16 @@ void WebGame::open(BrowserStorage::State storage) {
 #ifdef KARVELO_WEB_FONT_BAKE_PATH
   ro.fontCache = KARVELO_WEB_FONT_BAKE_PATH;  // baked when the game was built, packed with its data
 #endif
+  step("canvas");
   renderer_ = engine::render::Renderer::create(*surface_, ro);
+  step("renderer");
   if (!renderer_) {
     karvelo_page_failed("renderer", "the game's shaders do not build on this browser's WebGL2");
     return;
   }
   if (!renderer_->ui().fonts().fromCache()) logLine("web: the packed fonts' bake did not fit; the fonts were baked at start");
   audio_ = engine::audio::AudioOutput::open([](std::string_view l) { logLine(l); });
+  step("sound");
 
   session::Options so;
   so.dataDir = kSaveFolder;
@@ -104,8 +115,12 @@ void WebGame::open(BrowserStorage::State storage) {
   };
   visibility_ = std::make_unique<engine::web::PageVisibility>(std::move(hooks));
 
+  step("session");
   session_->start(1.0f / 60);
+  step("scene 0");
   if (scene_) scene_->draw(1.0f / 60);
+  step("first frame");
+  logLine(steps);
   if (save_) save_->flush();
   showSaveState();
   karvelo_page_started();
