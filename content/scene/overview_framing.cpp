@@ -20,7 +20,7 @@ namespace {
 
 constexpr float kWidth = 1920, kHeight = 1080;
 constexpr float kTanHalfFov = 0.57735027f;  // the main camera's 60 degrees, vertically
-constexpr float kClear = 70;                // reference pixels around a point: the character and its ring
+constexpr float kClear = 90;                // reference pixels around a point: the character and its ring
 
 struct Box {
   float x0, y0, x1, y1;
