@@ -132,15 +132,15 @@ struct HudParts {
 };
 
 void buildVictory(Scene0& s, const HudTree& t, HudParts& p) {
-  p.victory = laidOut(t[Part::Victory], 0.5f, 0.5f, 0, 0, 900, 700);
+  p.victory = laidOut(t[Part::Victory], 0.5f, 0.5f, 0, 0, 1000, 700);
   p.victory.get<kv::UiRect>().setBackground(kPanel);
   label(laidOut(t.sub(Part::Victory, 0), 0.5f, 1, 0, -80, 800, 100), "LEVEL COMPLETE", 64);
   // the victory bonus, paid by a rewarded ad
-  const kv::Object bonus = button(t.sub(Part::Victory, 1), 0.5f, 0, -220, 110, 300, kTouch, "video",
+  const kv::Object bonus = button(t.sub(Part::Victory, 1), 0.5f, 0, -150, 110, 280, kTouch, "video",
                                   kv::Binding{s.rewarded, "RewardedAd", "ShowAd"});
   label(bonus, "+10 LC", 40, kGold);
   s.victoryBonusButton = bonus;
-  const kv::Object next = button(t.sub(Part::Victory, 2), 0.5f, 0, 180, 110, 360, kTouch, "play", hud(s, "Continue"));
+  const kv::Object next = button(t.sub(Part::Victory, 2), 0.5f, 0, 230, 110, 400, kTouch, "play", hud(s, "Continue"));
   label(next, "CONTINUE", 44);
   // the coins of the run
   const kv::Object coinRow = laidOut(t.sub(Part::Victory, 3), 0.5f, 0.5f, 0, -90, 500, 80);
@@ -154,7 +154,8 @@ void buildVictory(Scene0& s, const HudTree& t, HudParts& p) {
     star.setActive(false);
     p.stars.push_back(star);
   }
-  button("Menu", p.victory, 0, 1, 92, -92, kTouch, kTouch, "home", hud(s, "BackToMenu"));
+  // back to the menu on the row of the ways on, clear of the title
+  button("Menu", p.victory, 0.5f, 0, -400, 110, kTouch, kTouch, "home", hud(s, "BackToMenu"));
   p.victory.setActive(false);
 }
 
