@@ -27,6 +27,8 @@ class MeshRenderer {
   void set(Mesh mesh, Material material) const;     // scene building
   // Scene building: it never moves (level walls and floor), so the renderer may merge it.
   void setStatic(bool isStatic) const;
+  // Scene building: drawn only while a light lights the whole level (a mark for the overview).
+  void setOnlyInLevelLight(bool only) const;
   Mesh mesh() const;
   Material material() const;
  private:

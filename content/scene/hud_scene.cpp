@@ -1,5 +1,7 @@
 // The play HUD: the children the play-mode code reaches by position and by name, laid out
 // for a phone held landscape (reference canvas 1920 x 1080, y up, offsets from the anchor).
+// Every control is at least 144 px across (48 dp on a phone 360 dp tall) and at least 24 px
+// (8 dp) from its neighbours.
 #include <array>
 #include <string>
 #include <utility>
@@ -27,6 +29,9 @@ namespace {
 constexpr kv::Colour kPanel{0.08f, 0.09f, 0.13f, 0.92f};
 constexpr kv::Colour kStrip{0.08f, 0.09f, 0.13f, 0.6f};
 constexpr kv::Colour kGold{1.0f, 0.85f, 0.35f, 1};
+constexpr kv::Colour kBacking{0.05f, 0.06f, 0.1f, 0.78f};   // under the tutorial's lines
+constexpr kv::Colour kHeadingBacking{0.45f, 0.47f, 0.52f, 0.6f};  // reads under black words and white
+constexpr float kTouch = 144;
 
 kv::Object laidOut(kv::Object o, float ax, float ay, float ox, float oy, float w, float h) {
   o.add<kv::UiRect>().set(ax, ay, ox, oy, w, h);
@@ -85,9 +90,9 @@ kv::Binding volumeChange(const Scene0& s, std::string operation) {
 }
 
 kv::Slider volumeSlider(const std::string& name, kv::Object parent, float oy, const std::string& icon, kv::Binding b) {
-  const kv::Object row = element(name, parent, 0.5f, 1, 0, oy, 420, 70);
-  picture(element("Icon", row, 0, 0.5f, 35, 0, 60, 60), icon);
-  const kv::Object bar = element("Slider", row, 0, 0.5f, 245, 0, 330, 40);
+  const kv::Object row = element(name, parent, 0.5f, 1, 0, oy, 640, kTouch);
+  picture(element("Icon", row, 0, 0.5f, 55, 0, 90, 90), icon);
+  const kv::Object bar = element("Slider", row, 0, 0.5f, 360, 0, 480, kTouch);
   const kv::Slider slider = bar.add<kv::Slider>();
   slider.setRange(-80, 0);  // decibels, as the mixers take them
   slider.setValueWithoutNotify(0);
@@ -128,15 +133,15 @@ struct HudParts {
 };
 
 void buildVictory(Scene0& s, const HudTree& t, HudParts& p) {
-  p.victory = laidOut(t[Part::Victory], 0.5f, 0.5f, 0, 0, 900, 700);
+  p.victory = laidOut(t[Part::Victory], 0.5f, 0.5f, 0, 0, 1000, 700);
   p.victory.get<kv::UiRect>().setBackground(kPanel);
   label(laidOut(t.sub(Part::Victory, 0), 0.5f, 1, 0, -80, 800, 100), "LEVEL COMPLETE", 64);
   // the victory bonus, paid by a rewarded ad
-  const kv::Object bonus = button(t.sub(Part::Victory, 1), 0.5f, 0, -220, 110, 300, 110, "video",
+  const kv::Object bonus = button(t.sub(Part::Victory, 1), 0.5f, 0, -150, 110, 280, kTouch, "video",
                                   kv::Binding{s.rewarded, "RewardedAd", "ShowAd"});
   label(bonus, "+10 LC", 40, kGold);
   s.victoryBonusButton = bonus;
-  const kv::Object next = button(t.sub(Part::Victory, 2), 0.5f, 0, 180, 110, 360, 110, "play", hud(s, "Continue"));
+  const kv::Object next = button(t.sub(Part::Victory, 2), 0.5f, 0, 230, 110, 400, kTouch, "play", hud(s, "Continue"));
   label(next, "CONTINUE", 44);
   // the coins of the run
   const kv::Object coinRow = laidOut(t.sub(Part::Victory, 3), 0.5f, 0.5f, 0, -90, 500, 80);
@@ -152,7 +157,8 @@ void buildVictory(Scene0& s, const HudTree& t, HudParts& p) {
     star.setActive(false);
     p.stars.push_back(star);
   }
-  button("Menu", p.victory, 0, 1, 70, -70, 100, 100, "home", hud(s, "BackToMenu"));
+  // back to the menu on the row of the ways on, clear of the title
+  button("Menu", p.victory, 0.5f, 0, -400, 110, kTouch, kTouch, "home", hud(s, "BackToMenu"));
   p.victory.setActive(false);
 }
 
@@ -166,11 +172,11 @@ void buildGameOver(const Scene0& s, const HudTree& t, HudParts& p) {
   ring.get<kv::Image>().setColour({1.0f, 0.4f, 0.35f, 1});
   p.fill = ring.get<kv::Image>();
   const kv::Object watch =
-      button("Watch", offer, 0.5f, 0.5f, 130, 0, 380, 130, "video", kv::Binding{s.rewarded, "RewardedAd", "ShowAd"});
+      button("Watch", offer, 0.5f, 0.5f, 130, 0, 380, kTouch, "video", kv::Binding{s.rewarded, "RewardedAd", "ShowAd"});
   label(watch, "REVIVE", 48);
-  const kv::Object again = button("Restart", p.gameOver, 0.5f, 0, -170, 110, 280, 110, "restart", hud(s, "Restart"));
+  const kv::Object again = button("Restart", p.gameOver, 0.5f, 0, -170, 110, 280, kTouch, "restart", hud(s, "Restart"));
   label(again, "RETRY", 40);
-  const kv::Object home = button("Menu", p.gameOver, 0.5f, 0, 170, 110, 280, 110, "home", hud(s, "BackToMenu"));
+  const kv::Object home = button("Menu", p.gameOver, 0.5f, 0, 170, 110, 280, kTouch, "home", hud(s, "BackToMenu"));
   label(home, "MENU", 40);
   p.gameOver.setActive(false);
 }
@@ -183,12 +189,14 @@ void buildHud(Scene0& s) {
   const HudTree t = createFromTable(s.ui);
 
   // eagle vision, shown from level 30 on
-  powerUpButton(t[Part::EagleVision], 1, 0.5f, -110, 150, 130, "eye", hud(s, "ShowTraps"));
-  // pause (it also opens the settings card)
-  const kv::Object pause = button(t[Part::Pause], 0, 1, 90, -90, 120, 120, "pause", hud(s, "PauseGame"));
-  // the tutorial's lines, with their fade-out
-  const kv::Object lines = laidOut(t[Part::TutorialText], 0.5f, 0.78f, 0, 0, 1500, 220);
-  lines.add<kv::Text>().setSize(46);
+  powerUpButton(t[Part::EagleVision], 1, 0.5f, -110, 150, 150, "eye", hud(s, "ShowTraps"));
+  // pause (it also opens the pause screen)
+  const kv::Object pause = button(t[Part::Pause], 0, 1, 100, -100, 150, 150, "pause", hud(s, "PauseGame"));
+  // the tutorial's lines, with their fade-out: on a backing under the top bar, well above the
+  // character in the middle of the picture
+  const kv::Object lines = laidOut(t[Part::TutorialText], 0.5f, 1, 0, -265, 1200, 190);
+  lines.get<kv::UiRect>().setBackground(kBacking);
+  lines.add<kv::Text>().setSize(42);
   const kv::Animator fade = lines.add<kv::Animator>();
   fade.setClips(kv::singleClip("Fade", kv::Motion::Fade, kTutorialTextFade));
   fade.setEnabled(false);
@@ -199,7 +207,7 @@ void buildHud(Scene0& s) {
   // the light, under the right thumb
   powerUpButton(t[Part::Light], 1, 0, -390, 210, 230, "light", hud(s, "OnActivatingLight"));
   // the coins of the run
-  const kv::Object coinStrip = laidOut(t[Part::CoinCounter], 0, 1, 360, -90, 300, 100);
+  const kv::Object coinStrip = laidOut(t[Part::CoinCounter], 0, 1, 380, -100, 300, 100);
   coinStrip.get<kv::UiRect>().setBackground(kStrip);
   picture(element("Icon", coinStrip, 0, 0.5f, 50, 0, 70, 70), "coin");
   const kv::Object coinText = element("Amount", coinStrip, 0, 0.5f, 180, 0, 200, 80);
@@ -209,29 +217,37 @@ void buildHud(Scene0& s) {
   buildVictory(s, t, p);
   // slow-down, anti-wall and anti-obstacle, in view for the first 23 s of a level; it sits
   // where moveDown puts it back when it goes (310 up), so a continued level shows it in place
-  const kv::Object group = laidOut(t[Part::PowerUps], 1, 0.5f, -110, -230, 160, 460);
+  const kv::Object group = laidOut(t[Part::PowerUps], 1, 0.5f, -110, -230, 170, 510);
   const kv::Animator slide = group.add<kv::Animator>();
   slide.setClips(kv::singleClip("Slide", kv::Motion::Fade, kPowerUpGroupFade));
   group.addBehaviour<moveDown>().animator = slide;
-  powerUpButton(t.sub(Part::PowerUps, 0), 0.5f, 0.5f, 0, 150, 130, "snail", hud(s, "SlowDown"));
-  powerUpButton(t.sub(Part::PowerUps, 1), 0.5f, 0.5f, 0, 0, 130, "wall", hud(s, "AntiWall"));
-  powerUpButton(t.sub(Part::PowerUps, 2), 0.5f, 0.5f, 0, -150, 130, "shield", hud(s, "NoObstacles"));
-  // resume and the volumes
-  const kv::Object settings = laidOut(t[Part::Settings], 0, 1, 290, -300, 460, 300);
-  settings.get<kv::UiRect>().setBackground(kStrip);
-  const kv::Object resume = button("Resume", settings, 0.5f, 1, -150, -60, 100, 100, "play", hud(s, "Resume"));
-  // the card is open while the game is paused
+  const float groupY[3] = {174, 0, -174};
+  powerUpButton(t.sub(Part::PowerUps, 0), 0.5f, 0.5f, 0, groupY[0], 150, "snail", hud(s, "SlowDown"));
+  powerUpButton(t.sub(Part::PowerUps, 1), 0.5f, 0.5f, 0, groupY[1], 150, "wall", hud(s, "AntiWall"));
+  powerUpButton(t.sub(Part::PowerUps, 2), 0.5f, 0.5f, 0, groupY[2], 150, "shield", hud(s, "NoObstacles"));
+  // the pause screen: the level dimmed under a card with resume and the volumes; while it is
+  // open the rest of the HUD takes no press
+  const kv::Object settings = laidOut(t[Part::Settings], 0.5f, 0.5f, 0, 0, 1920, 1080);
+  settings.get<kv::UiRect>().setStretch();
+  settings.get<kv::UiRect>().setBackground({0, 0, 0, 0.6f});
+  settings.get<kv::UiRect>().setModal(true);
+  const kv::Object card = element("Card", settings, 0.5f, 0.5f, 0, 0, 820, 680);
+  card.get<kv::UiRect>().setBackground(kPanel);
+  label(element("Title", card, 0.5f, 1, 0, -70, 700, 100), "PAUSED", 64);
+  const kv::Object resume = button("Resume", card, 0.5f, 0, -150, 100, 260, kTouch, "play", hud(s, "Resume"));
+  label(resume, "RESUME", 40);
+  // the screen is open while the game is paused
   settings.setActive(false);
   pause.get<kv::Button>().onClick([settings] { settings.setActive(true); });
   resume.get<kv::Button>().onClick([settings] { settings.setActive(false); });
   resume.get<kv::Button>().bind(hud(s, "SaveVolumes"));  // closing the card keeps the volumes set on it
-  button("Save", settings, 0.5f, 1, 150, -60, 100, 100, "check", hud(s, "SaveVolumes"));
-  p.music = volumeSlider("Music", settings, -160, "music", volumeChange(s, "ChangeVolumeMusic"));
-  p.effects = volumeSlider("Effects", settings, -240, "sound", volumeChange(s, "ChangeVolumeSFX"));
+  label(button("Save", card, 0.5f, 0, 150, 100, 260, kTouch, "check", hud(s, "SaveVolumes")), "SAVE", 40);
+  p.music = volumeSlider("Music", card, -220, "music", volumeChange(s, "ChangeVolumeMusic"));
+  p.effects = volumeSlider("Effects", card, -392, "sound", volumeChange(s, "ChangeVolumeSFX"));
   // restart (hidden while the tutorial runs) and back to the menu
-  laidOut(t[Part::Corner], 1, 1, -160, -90, 300, 120);
-  button(t.sub(Part::Corner, 0), 0.5f, 0.5f, 70, 0, 120, 120, "restart", hud(s, "Restart"));
-  button(t.sub(Part::Corner, 1), 0.5f, 0.5f, -70, 0, 120, 120, "home", hud(s, "BackToMenu"));
+  laidOut(t[Part::Corner], 1, 1, -187, -100, 324, 150);
+  button(t.sub(Part::Corner, 0), 0.5f, 0.5f, 87, 0, 150, 150, "restart", hud(s, "Restart"));
+  button(t.sub(Part::Corner, 1), 0.5f, 0.5f, -87, 0, 150, 150, "home", hud(s, "BackToMenu"));
   // a hint card waiting above the top edge: its tab, hanging from it, slides it in and goes;
   // OK sends it away
   const kv::Object hint = laidOut(t[Part::Hint], 0.5f, 1, 0, 95, 820, 190);
@@ -241,16 +257,15 @@ void buildHud(Scene0& s) {
   hintSlide.Inverse = {0, 260, 0};
   hintSlide.Duration = 0.4f;
   label(element("Text", hint, 0.5f, 0.5f, -100, 0, 580, 170), "Look while the light lasts: the way out is dark again soon", 34);
-  const kv::Object ok = button("OK", hint, 1, 0.5f, -100, 0, 160, 144, "check", kv::Binding{hint, "MoveUI", "AnimateInverse"});
+  const kv::Object ok = button("OK", hint, 1, 0.5f, -100, 0, 160, kTouch, "check", kv::Binding{hint, "MoveUI", "AnimateInverse"});
   label(ok, "OK", 36);
-  const kv::Object tab = button("Tab", hint, 0.5f, 0, 0, -72, 200, 144, "arrow-left", kv::Binding{hint, "MoveUI", "Animate"});
+  const kv::Object tab = button("Tab", hint, 0.5f, 0, 0, -72, 160, kTouch, "arrow-left", kv::Binding{hint, "MoveUI", "Animate"});
   tab.get<kv::Button>().bind(kv::Binding{tab, "MoveUI", "AnimateInverse"});
   tab.addBehaviour<MoveUI>().Duration = 0.4f;  // stays where it is and goes when the card is in
   // the countdown rings over the power-up group's three buttons
-  laidOut(t[Part::Countdowns], 1, 0.5f, -110, -230, 160, 460);
-  const float ringY[3] = {150, 0, -150};
+  laidOut(t[Part::Countdowns], 1, 0.5f, -110, -230, 170, 510);
   for (int i = 0; i < 3; ++i) {
-    const kv::Object ring = picture(laidOut(t.sub(Part::Countdowns, i), 0.5f, 0.5f, 0, ringY[i], 150, 150), "circle");
+    const kv::Object ring = picture(laidOut(t.sub(Part::Countdowns, i), 0.5f, 0.5f, 0, groupY[i], 170, 170), "circle");
     ring.get<kv::Image>().setColour({0.4f, 0.85f, 1.0f, 0.7f});
     ring.setActive(false);
   }
@@ -262,12 +277,14 @@ void buildHud(Scene0& s) {
   tint.get<kv::UiRect>().setStretch();
   tint.get<kv::UiRect>().setBackground({0.8f, 0.1f, 0.05f, 0.18f});
   tint.setActive(false);
-  // "txt": the tutorial's heading, with the skip control
-  const kv::Object heading = laidOut(t[Part::Txt], 0.5f, 0.62f, 0, 0, 1200, 90);
+  // "txt": the tutorial's heading, with the skip control, below the character and between
+  // the joystick and the light
+  const kv::Object heading = laidOut(t[Part::Txt], 0.5f, 0, -100, 300, 560, 100);
+  heading.get<kv::UiRect>().setBackground(kHeadingBacking);
   const kv::Text headingText = heading.add<kv::Text>();
   headingText.setText("TUTORIAL");
   headingText.setSize(48);
-  const kv::Object skip = button("Skip", heading, 1, 0.5f, 120, 0, 200, 80, "arrow-right", hud(s, "SkipTuto"));
+  const kv::Object skip = button("Skip", heading, 1, 0.5f, 130, 0, 220, kTouch, "arrow-right", hud(s, "SkipTuto"));
   label(skip, "SKIP", 36);
   // "Buttonnn": a locked light in the light button's place until the tutorial reveals it
   const kv::Object locked = picture(laidOut(t[Part::Buttonnn], 1, 0, -390, 210, 230, 230), "lock");

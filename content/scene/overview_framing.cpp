@@ -20,7 +20,9 @@ namespace {
 
 constexpr float kWidth = 1920, kHeight = 1080;
 constexpr float kTanHalfFov = 0.57735027f;  // the main camera's 60 degrees, vertically
-constexpr float kClear = 70;                // reference pixels around a point: the character and its ring
+constexpr float kClear = 90;                // reference pixels around a point: the character and its ring
+constexpr float kMarkHeight = 2.3f;         // the rings over the character and the goal
+constexpr float kWallTop = 2.0f;
 
 struct Box {
   float x0, y0, x1, y1;
@@ -28,13 +30,15 @@ struct Box {
 
 // Every control a thumb can press while a level is played, as laid out: what sits inside a
 // panel that only opens later (victory, game over, the settings card) does not count.
+Box boxOf(kv::Object o) {
+  const kv::UiRect r = o.get<kv::UiRect>();
+  const kv::Vec3 c = o.position();
+  return {c.x - r.width() / 2, c.y - r.height() / 2, c.x + r.width() / 2, c.y + r.height() / 2};
+}
+
 void collectControls(kv::Object o, std::vector<Box>& out) {
   if (!o.activeSelf()) return;
-  const kv::UiRect r = o.get<kv::UiRect>();
-  if (r && (o.get<kv::Button>() || o.get<kv::Joystick>() || o.get<kv::Slider>())) {
-    const kv::Vec3 c = o.position();
-    out.push_back({c.x - r.width() / 2, c.y - r.height() / 2, c.x + r.width() / 2, c.y + r.height() / 2});
-  }
+  if (o.get<kv::UiRect>() && (o.get<kv::Button>() || o.get<kv::Joystick>() || o.get<kv::Slider>())) out.push_back(boxOf(o));
   for (int i = 0; i < o.childCount(); ++i) collectControls(o.child(i), out);
 }
 
@@ -66,7 +70,10 @@ bool inPicture(const View& v, kv::Vec3 p) {
 }
 
 bool fits(const View& v, const Scene0::LevelSpan& span, const std::vector<kv::Vec3>& marks, const std::vector<Box>& controls) {
-  for (const kv::Vec3& corner : {span.low, span.high, kv::Vec3{span.low.x, 0, span.high.z}, kv::Vec3{span.high.x, 0, span.low.z}})
+  // the grid's corners at the wall tops, which show farthest out
+  const float top = span.low.y + kWallTop;
+  for (const kv::Vec3& corner : {kv::Vec3{span.low.x, top, span.low.z}, kv::Vec3{span.high.x, top, span.high.z},
+                                 kv::Vec3{span.low.x, top, span.high.z}, kv::Vec3{span.high.x, top, span.low.z}})
     if (!inPicture(v, corner)) return false;
   for (const kv::Vec3& m : marks) {
     float sx = 0, sy = 0;
@@ -81,8 +88,8 @@ void frame(kv::Object camera, const Scene0::LevelSpan& span, const std::vector<k
   const kv::Vec3 middle{(span.low.x + span.high.x) / 2, 0, (span.low.z + span.high.z) / 2};
   const float height = kv::dot(middle - base.position, base.forward);
   // the least change first: a little higher before much higher, a short slide before a long one
-  for (float climb = 1.0f; climb <= 2.0f; climb += 0.05f) {
-    for (int step = 0; step <= 12; ++step) {
+  for (float climb = 1.0f; climb <= 3.0f; climb += 0.05f) {
+    for (int step = 0; step <= 16; ++step) {
       for (int dir = 0; dir < 8; ++dir) {
         if (step == 0 && dir > 0) break;
         const float angle = static_cast<float>(dir) * 0.785398f;
@@ -109,12 +116,24 @@ void frameOverviewCameras(Scene0& s) {
     collectControls(c, inTutorial);
     // the tutorial's heading with its skip and the locked light show in level 0 only
     if (c.name() != hud::spec(hud::Part::Txt).name && c.name() != hud::spec(hud::Part::Buttonnn).name) collectControls(c, inPlay);
+    // the coin counter's strip covers the picture as a control does
+    if (c.name() == hud::spec(hud::Part::CoinCounter).name && c.get<kv::UiRect>()) {
+      inPlay.push_back(boxOf(c));
+      inTutorial.push_back(boxOf(c));
+    }
+    // and in level 0 the tutorial's words on their backings cover the picture too
+    if ((c.name() == hud::spec(hud::Part::Txt).name || c.name() == hud::spec(hud::Part::TutorialText).name) && c.get<kv::UiRect>())
+      inTutorial.push_back(boxOf(c));
   }
   const std::size_t n = std::min({s.overviewCameras.size(), s.levelSpans.size(), s.checkPoints.size()});
   for (std::size_t i = 0; i < n; ++i) {
+    // each where it stands and where its ring floats over the wall tops
     std::vector<kv::Vec3> marks;
-    if (s.checkPoints[i]) marks.push_back(s.checkPoints[i].position());  // a refused level has none
-    if (s.levelSpans[i].goal) marks.push_back(s.levelSpans[i].goal.position());
+    for (const kv::Object& at : {s.checkPoints[i], s.levelSpans[i].goal}) {
+      if (!at) continue;
+      marks.push_back(at.position());
+      marks.push_back(at.position() + kv::Vec3{0, kMarkHeight, 0});
+    }
     frame(s.overviewCameras[i], s.levelSpans[i], marks, i == 0 ? inTutorial : inPlay);
   }
 }

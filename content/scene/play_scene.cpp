@@ -47,6 +47,8 @@ constexpr kv::Material kTutorialCoin{{0.55f, 0.85f, 1.0f, 1}, {0.12f, 0.28f, 0.4
 constexpr kv::Material kLightPickup{{1.0f, 0.95f, 0.6f, 1}, {0.85f, 0.75f, 0.35f, 1}};
 constexpr kv::Material kLightHalo{{1.0f, 0.92f, 0.55f, 0.22f}, {0.35f, 0.3f, 0.12f, 1}};
 constexpr kv::Material kGoal{{0.3f, 0.95f, 0.45f, 1}, {0.2f, 0.6f, 0.28f, 1}};
+// the overview's mark of the way out, in the light
+constexpr kv::Material kGoalMark{{0.35f, 1.0f, 0.5f, 1}, {0.25f, 0.9f, 0.4f, 1}};
 constexpr kv::Material kGoalBeam{{0.35f, 1.0f, 0.5f, 0.1f}, {0.05f, 0.2f, 0.08f, 1}};
 constexpr kv::Material kTnt{{0.78f, 0.16f, 0.1f, 1}, {0.35f, 0.07f, 0.02f, 1}, 0.3f};
 constexpr kv::Material kHazard{{0.42f, 0.16f, 0.46f, 1}, {0, 0, 0, 1}, 0.7f};
@@ -194,6 +196,9 @@ class LevelBuilder {
     addMesh(g, kv::Mesh::Cylinder, kGoal, {cell_ * 0.7f, 0.05f, cell_ * 0.7f}, {0, 0.05f, 0});
     addMesh(g, kv::Mesh::Torus, kGoal, {cell_ * 0.85f, 0.3f, cell_ * 0.85f}, {0, 0.06f, 0});
     addMesh(g, kv::Mesh::Cylinder, kGoalBeam, {cell_ * 0.45f, 0.8f, cell_ * 0.45f}, {0, 0.8f, 0});
+    // a wide ring round the goal that reads from the overview's height, over the wall tops
+    addMesh(g, kv::Mesh::Torus, kGoalMark, {cell_ * 1.7f, 0.2f, cell_ * 1.7f}, {0, kWallHeight + 0.2f, 0})
+        .get<kv::MeshRenderer>().setOnlyInLevelLight(true);
   }
 
   kv::Object coin(const LevelEntity& e, std::string_view tag, const kv::Material& look) {

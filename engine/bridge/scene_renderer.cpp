@@ -102,11 +102,18 @@ void SceneRenderer::walk3D(kv::ObjectId id, const Pose& parent) {
   me.scale = {parent.scale.x * r->localScale.x, parent.scale.y * r->localScale.y, parent.scale.z * r->localScale.z};
   Pose childBase = me;
   if (auto* a = comp<AnimatorComponent>(*r, kv::ComponentKind::Animator); a && posed(a->motion())) {
+    if (setup_.levelLight.enabled) {
+      // seen from the lit overview the character is a few pixels tall: a ring over it, above
+      // the wall tops where no wall hides it, finds it at a glance
+      constexpr kv::Material kMark{{1.0f, 0.85f, 0.2f, 1}, {1.0f, 0.8f, 0.15f, 1}};
+      renderer_.submit(kv::Mesh::Torus, me.position + kv::Vec3{0, 2.3f, 0}, kv::Quat(), {2.4f, 0.12f, 2.4f}, kMark);
+    }
     const Pose extra = characterPose(*a);
     childBase.position = me.position + me.rotation.rotate(extra.position);
     childBase.rotation = me.rotation * extra.rotation;
   }
-  if (auto* m = comp<MeshRendererComponent>(*r, kv::ComponentKind::MeshRenderer); m && m->enabled && !m->isStatic) {
+  if (auto* m = comp<MeshRendererComponent>(*r, kv::ComponentKind::MeshRenderer);
+      m && m->enabled && !m->isStatic && (!m->onlyInLevelLight || setup_.levelLight.enabled)) {
     kv::Vec3 scale = me.scale;
     scale = {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
     if (scale.x > 1e-4f && scale.y > 1e-4f && scale.z > 1e-4f) renderer_.submit(m->mesh, me.position, me.rotation, scale, m->material);
@@ -138,7 +145,9 @@ void SceneRenderer::drawWidget(kv::ObjectId id, ObjectRecord& r, const UiFrame& 
   const render::UiRect rect{s.x, s.y, s.w, s.h};
   auto* rc = comp<UiRectComponent>(r, kv::ComponentKind::UiRect);
   auto* image = comp<ImageComponent>(r, kv::ComponentKind::Image);
-  if (rc->background.a > 0) {
+  auto* ownText = comp<TextComponent>(r, kv::ComponentKind::Text);
+  const bool wordless = ownText && ownText->text.empty();  // a label's backing shows only with its words
+  if (rc->background.a > 0 && !wordless) {
     render::PanelStyle style;
     style.colour = withAlpha(rc->background, alpha);
     if (f.bleeds) {
@@ -221,6 +230,13 @@ void SceneRenderer::drawWidget(kv::ObjectId id, ObjectRecord& r, const UiFrame& 
     style.colour = withAlpha(t->colour, alpha);
     style.shadow = {0, 0, 0, 0.55f * alpha};
     style.shrinkToFit = true;
+    if (rc->background.a > 0) {
+      // words on their own backing keep an edge of the opposite shade, whatever colour they take
+      const float lum = 0.3f * t->colour.r + 0.59f * t->colour.g + 0.11f * t->colour.b;
+      style.outline = lum > 0.5f ? kv::Colour{0, 0, 0, 0.8f * alpha} : kv::Colour{1, 1, 1, 0.8f * alpha};
+      style.outlineWidth = 2;
+      style.shadow = {0, 0, 0, 0};
+    }
     render::UiRect area = rect;
     if (r.parent == iconSide_.button && area.x < iconSide_.clearFrom) {
       // the words of a button with its picture on the left, centred in the room beside it
@@ -239,8 +255,13 @@ void SceneRenderer::walkUi(kv::ObjectId id, float alpha, const UiFrame& parent) 
   if (auto* a = comp<AnimatorComponent>(*r, kv::ComponentKind::Animator); a && a->enabled) {
     if (a->motion() == kv::Motion::Fade && a->fadeSeconds() > 0) alpha *= std::max(0.0f, 1 - a->clipTime / a->fadeSeconds());
   }
+  auto* rc = comp<UiRectComponent>(*r, kv::ComponentKind::UiRect);
+  if (rc && rc->modal && !drawingModal_) {
+    modals_.push_back({id, parent, alpha});  // drawn last, over everything else
+    return;
+  }
   const UiFrame f = frameOf(w, id, parent, canvas_);
-  if (r->components[static_cast<std::size_t>(kv::ComponentKind::UiRect)]) drawWidget(id, *r, f, alpha);
+  if (rc) drawWidget(id, *r, f, alpha);
   for (std::size_t i = 0; i < w.get(id)->children.size(); ++i) walkUi(w.get(id)->children[i], alpha, f);
 }
 
@@ -297,6 +318,48 @@ void SceneRenderer::drawAds() {
   targets_.push_back({rewarded && !ad.waitingForUser ? TouchTarget::Kind::AdSkip : TouchTarget::Kind::AdClose, {}, close});
 }
 
+// A fall hits: the picture shakes and flashes red for a moment, and sparks fly from where
+// the figure went down. It follows the clip that topples, whatever brought it down.
+void SceneRenderer::noticeDeaths(float dt) {
+  World& w = engine_.world();
+  hitStrength_ = 0;
+  for (kv::ObjectId id : w.objectsWith(kv::ComponentKind::Animator)) {
+    ObjectRecord* r = w.get(id);
+    auto* a = w.component<AnimatorComponent>(id, kv::ComponentKind::Animator);
+    if (!r || !a) continue;
+    const bool dead = r->activeInHierarchy && a->motion() == kv::Motion::Topple;
+    auto seen = dying_.find(key(id));
+    if (!dead) {
+      if (seen != dying_.end()) dying_.erase(seen);
+      continue;
+    }
+    if (seen == dying_.end()) {
+      dying_.emplace(key(id), 0.0f);
+      render::ParticleBurst b;
+      b.position = w.worldPosition(id) + kv::Vec3{0, 0.8f, 0};
+      b.colour = {1.0f, 0.25f, 0.15f, 1};
+      b.count = 40;
+      b.speed = 4.5f;
+      b.lifetime = 0.7f;
+      renderer_.particles().burst(b);
+      seen = dying_.find(key(id));
+    } else {
+      seen->second += dt;
+    }
+    hitStrength_ = std::max(hitStrength_, 1 - std::min(1.0f, seen->second / kHitSeconds));
+  }
+  if (hitStrength_ <= 0) return;
+  const float t = time_ * 60;
+  const kv::Vec3 right = setup_.camera.rotation.rotate(kv::kRight), up = setup_.camera.rotation.rotate(kv::kUp);
+  setup_.camera.position = setup_.camera.position + right * (std::sin(t) * 0.22f * hitStrength_) +
+                           up * (std::cos(t * 0.83f) * 0.14f * hitStrength_);
+}
+
+void SceneRenderer::drawHit() {
+  if (hitStrength_ <= 0) return;
+  renderer_.ui().rect({0, 0, canvasWidth_, 1080}, {0.85f, 0.05f, 0.02f, 0.42f * hitStrength_});
+}
+
 void SceneRenderer::draw(float dt) {
   time_ += dt;
   targets_.clear();
@@ -331,13 +394,23 @@ void SceneRenderer::draw(float dt) {
     setup_.ambient = {0.12f, 0.12f, 0.15f, 1};
   }
   if (staticDirty_) rebuildStatic();
+  noticeDeaths(dt);
   renderer_.beginFrame(setup_);
   for (kv::ObjectId id : w.roots()) walk3D(id, {});
   renderer_.particles().update(dt);
   canvasWidth_ = renderer_.ui().referenceWidth();
   canvas_.width = canvasWidth_;
   const UiFrame root = rootFrame(canvas_);
+  drawHit();
+  modals_.clear();
   for (kv::ObjectId id : w.roots()) walkUi(id, 1, root);
+  drawingModal_ = true;
+  for (std::size_t i = 0; i < modals_.size(); ++i) {
+    // what lies under an open modal takes no press: a catch-all under its own controls
+    targets_.push_back({TouchTarget::Kind::Blocker, modals_[i].id, canvas_.whole()});
+    walkUi(modals_[i].id, modals_[i].alpha, modals_[i].parent);
+  }
+  drawingModal_ = false;
   drawNotice();
   drawAds();
   renderer_.flush();

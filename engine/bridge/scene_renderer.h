@@ -20,7 +20,8 @@ class SimulatedAdClient;
 namespace engine::bridge {
 
 struct TouchTarget {
-  enum class Kind : std::uint8_t { Button, Slider, Joystick, AdClose, AdSkip } kind;
+  // Blocker: under an open modal panel, it takes every press its controls leave
+  enum class Kind : std::uint8_t { Button, Slider, Joystick, AdClose, AdSkip, Blocker } kind;
   kv::ObjectId id;
   ScreenRect rect;
 };
@@ -39,7 +40,10 @@ class SceneRenderer : public ComponentObserver {
   // (a phone's notch and home bar; 0 on the desktop). The next frame lays out inside them.
   void setSafeArea(float left, float top, float right, float bottom) { canvas_.safe = {left, top, right, bottom}; }
   const UiCanvas& canvas() const { return canvas_; }  // as the last frame laid it out
-  void sceneChanged() { plays_.clear(); }
+  void sceneChanged() {
+    plays_.clear();
+    dying_.clear();
+  }
   // A line from the host over everything but a full-screen ad (the save's state: "progress
   // cannot be saved right now"); empty: none.
   void setNotice(std::string text) { notice_ = std::move(text); }
@@ -55,6 +59,8 @@ class SceneRenderer : public ComponentObserver {
   void drawWidget(kv::ObjectId id, ObjectRecord& r, const UiFrame& frame, float alpha);
   void drawAds();
   void drawNotice();
+  void noticeDeaths(float dt);
+  void drawHit();
   void rebuildStatic();
   void collectStatic(kv::ObjectId id, const Pose& parent);
   Pose characterPose(const AnimatorComponent& a) const;
@@ -72,6 +78,16 @@ class SceneRenderer : public ComponentObserver {
     kv::ObjectId button{};
     float clearFrom = 0, clearTo = 0;  // canvas x the words may use
   } iconSide_;
+  struct Modal {
+    kv::ObjectId id;
+    UiFrame parent;
+    float alpha;
+  };
+  std::vector<Modal> modals_;
+  bool drawingModal_ = false;
+  static constexpr float kHitSeconds = 0.6f;
+  std::unordered_map<std::uint64_t, float> dying_;  // characters in their death clip: seconds since
+  float hitStrength_ = 0;                            // 1 as a death hits, fading to 0
   float time_ = 0;
   bool staticDirty_ = true;
   std::string notice_;

@@ -161,6 +161,9 @@ void MeshRenderer::set(Mesh mesh, Material material) const {
   if (auto* m = comp<engine::MeshRendererComponent>(obj_, kind)) { m->mesh = mesh; m->material = material; }
 }
 void MeshRenderer::setStatic(bool st) const { if (auto* m = comp<engine::MeshRendererComponent>(obj_, kind)) m->isStatic = st; }
+void MeshRenderer::setOnlyInLevelLight(bool only) const {
+  if (auto* m = comp<engine::MeshRendererComponent>(obj_, kind)) m->onlyInLevelLight = only;
+}
 Mesh MeshRenderer::mesh() const { auto* m = comp<engine::MeshRendererComponent>(obj_, kind); return m ? m->mesh : Mesh::Box; }
 Material MeshRenderer::material() const { auto* m = comp<engine::MeshRendererComponent>(obj_, kind); return m ? m->material : Material{}; }
 PointLight::operator bool() const { return comp<engine::PointLightComponent>(obj_, kind) != nullptr; }
@@ -298,6 +301,7 @@ void UiRect::setStretch() const {
   obj_.setPosition({p.x + p.w / 2, p.y + p.h / 2, 0});
 }
 void UiRect::setBackground(Colour c) const { if (auto* r = comp<engine::UiRectComponent>(obj_, kind)) r->background = c; }
+void UiRect::setModal(bool modal) const { if (auto* r = comp<engine::UiRectComponent>(obj_, kind)) r->modal = modal; }
 float UiRect::width() const { auto* r = comp<engine::UiRectComponent>(obj_, kind); return r ? r->width : 0; }
 float UiRect::height() const { auto* r = comp<engine::UiRectComponent>(obj_, kind); return r ? r->height : 0; }
 

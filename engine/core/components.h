@@ -113,6 +113,7 @@ struct MeshRendererComponent : ComponentOf<MeshRendererComponent> {
   kv::Mesh mesh = kv::Mesh::Box;
   kv::Material material{};
   bool isStatic = false;
+  bool onlyInLevelLight = false;
 };
 
 struct PointLightComponent : ComponentOf<PointLightComponent> {
@@ -157,6 +158,7 @@ struct ParticlesComponent : ComponentOf<ParticlesComponent> {
 struct UiRectComponent : ComponentOf<UiRectComponent> {
   float anchorX = 0.5f, anchorY = 0.5f, width = 100, height = 100, pivotX = 0.5f, pivotY = 0.5f;
   bool stretch = false;
+  bool modal = false;
   kv::Colour background{0, 0, 0, 0};
 };
 

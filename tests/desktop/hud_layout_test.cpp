@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,13 @@ bool overlap(const engine::bridge::ScreenRect& a, const engine::bridge::ScreenRe
 }
 
 class HudLayout : public WindowTest {
+ public:
+  // what the table of HUD states does to reach its state
+  void press(const char* path) { click(at(path)); }
+  void pass(float seconds) { wait(seconds); }
+  void show(const char* path) { at(path).setActive(true); }
+  kv::Object object(const char* path) { return at(path); }
+
  protected:
   // The controls under `root` a thumb can press now (active ones), as shown.
   std::vector<Control> pressable(kv::Object root) {
@@ -84,6 +93,62 @@ TEST_F(HudLayout, ControlsOfAFullHudNeverOverlap) {
   frames(1);
   expectControlsApart("with the group shown again");
 }
+
+// The space between two rectangles that do not overlap: the larger of the two axis gaps.
+float gapBetween(const engine::bridge::ScreenRect& a, const engine::bridge::ScreenRect& b) {
+  const float dx = std::max(b.x - (a.x + a.w), a.x - (b.x + b.w));
+  const float dy = std::max(b.y - (a.y + a.h), a.y - (b.y + b.h));
+  return std::max(dx, dy);
+}
+
+// A thumb on a phone about 360 dp tall needs 48 dp (144 reference pixels) under it, and 8 dp
+// (24 px) between neighbours, or it presses the wrong one.
+constexpr float kTouch = 144;
+constexpr float kTouchGap = 24;
+
+struct HudState {
+  const char* name;
+  int level;
+  const char* root;                       // the controls looked at: the HUD, or an open panel's
+  std::function<void(HudLayout&)> bring;  // from the level's start to the state
+};
+
+void PrintTo(const HudState& s, std::ostream* os) { *os << s.name; }
+
+class HudTouchTargets : public HudLayout, public ::testing::WithParamInterface<HudState> {};
+
+TEST_P(HudTouchTargets, EveryControlIsThumbSizedAndApartFromItsNeighbours) {
+  for (const char* key : {"visibilityTimes", "EagleVisionTimes", "SlowDownTimes", "AntiWallTimes", "AntiObstaclesTimes"}) store(key, 3);
+  playLevel(GetParam().level);
+  if (GetParam().bring) GetParam().bring(*this);
+  frames(2);
+  const std::vector<Control> controls = pressable(at(GetParam().root));
+  ASSERT_GE(controls.size(), 2u);
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const engine::bridge::ScreenRect& r = controls[i].rect;
+    if (r.y >= 1080) continue;  // a card waiting above the screen
+    EXPECT_GE(std::min(r.w, r.h), kTouch) << controls[i].name << " is " << r.w << " x " << r.h;
+    for (std::size_t j = i + 1; j < controls.size(); ++j) {
+      if (controls[j].rect.y >= 1080) continue;
+      EXPECT_GE(gapBetween(r, controls[j].rect), kTouchGap) << controls[i].name << " and " << controls[j].name;
+    }
+  }
+}
+
+void openPause(HudLayout& t);
+void openHint(HudLayout& t);
+void showVictory(HudLayout& t);
+void showGameOver(HudLayout& t);
+
+INSTANTIATE_TEST_SUITE_P(
+    States, HudTouchTargets,
+    ::testing::Values(HudState{"full_hud", 34, "@GameManager.MainCanvas", {}},
+                      HudState{"tutorial", 0, "@GameManager.MainCanvas", {}},
+                      HudState{"paused", 34, "@GameManager.MainCanvas/Settings", openPause},
+                      HudState{"hint_open", 34, "@GameManager.MainCanvas", openHint},
+                      HudState{"victory", 34, "@GameManager.MainCanvas", showVictory},
+                      HudState{"game_over", 34, "@GameManager.MainCanvas", showGameOver}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // On the 16:9 window without insets every control is where the scene laid it out.
 TEST_F(HudLayout, OnA16By9WindowEveryControlIsWhereTheSceneLaidItOut) {
@@ -208,6 +273,54 @@ INSTANTIATE_TEST_SUITE_P(Screens, PhoneScreen,
                                            Screen{"phone_19_5by9", 1170, 540, {110, 0, 110, 50}},
                                            Screen{"desktop_16by9", 1280, 720, {0, 0, 0, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+void openPause(HudLayout& t) { t.press("@GameManager.MainCanvas/Pause"); }
+void openHint(HudLayout& t) {
+  t.press("@GameManager.MainCanvas/Hint/Tab");
+  t.pass(1);
+}
+void showVictory(HudLayout& t) {
+  // as the victory shows it: the thumb controls go, the panel comes
+  for (const char* p : {"@GameManager.MainCanvas/\"Fixed Joystick\"", "@GameManager.MainCanvas/ActivatingLight",
+                        "@GameManager.MainCanvas/EagleVision", "@GameManager.MainCanvas/PowerUps"})
+    t.object(p).setActive(false);
+  t.show("@GameManager.MainCanvas/Victory");
+}
+void showGameOver(HudLayout& t) {
+  t.object("@GameManager.MainCanvas/\"Fixed Joystick\"").setActive(false);
+  t.show("@GameManager.MainCanvas/GameOver");
+  t.show("@GameManager.MainCanvas/GameOver/Revive");
+}
+
+// The pause screen dims the level and takes every press outside its card: the light stays
+// unpressed, the restart does not restart; its own controls still work.
+TEST_F(HudLayout, WhilePausedOnlyThePauseScreenTakesPresses) {
+  store("visibilityTimes", 3);
+  playLevel(2);
+  const std::int64_t lights = intField("GameManager", "visibilityTimes");
+  const int loads = game().session().engine().sceneLoads();
+  const PixelRect lightButton = onScreen(at("@GameManager.MainCanvas/ActivatingLight"));
+  const float before = picture().meanLuminance(lightButton);
+  click(at("@GameManager.MainCanvas/Pause"));
+  frames(2);
+  ASSERT_TRUE(at("@GameManager.MainCanvas/Settings").activeInHierarchy());
+  EXPECT_LT(picture().meanLuminance(lightButton), 0.7f * before) << "what lies under the pause screen is not dimmed";
+  for (const char* path : {"@GameManager.MainCanvas/ActivatingLight", "@GameManager.MainCanvas/Corner/Restart",
+                           "@GameManager.MainCanvas/Pause", "@GameManager.MainCanvas/\"Fixed Joystick\""}) {
+    click(at(path));
+    frames(1);
+  }
+  EXPECT_EQ(intField("GameManager", "visibilityTimes"), lights) << "the light took a press under the pause screen";
+  EXPECT_FALSE(at("@GUIevents.light").activeInHierarchy());
+  EXPECT_EQ(game().session().engine().sceneLoads(), loads) << "the restart took a press under the pause screen";
+  EXPECT_FALSE(game().session().prefs().contains("Restart")) << "the restart took a press under the pause screen";
+  click(at("@GameManager.MainCanvas/Settings/Card/Resume"));
+  frames(1);
+  EXPECT_FALSE(at("@GameManager.MainCanvas/Settings").activeInHierarchy());
+  click(at("@GameManager.MainCanvas/ActivatingLight"));
+  frames(1);
+  EXPECT_EQ(intField("GameManager", "visibilityTimes"), lights - 1) << "after resuming the light takes presses again";
+}
 
 }  // namespace
 }  // namespace desktop_test
