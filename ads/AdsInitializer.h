@@ -14,11 +14,11 @@ class AdsInitializer : public kv::BehaviourOf<AdsInitializer>, public kv::AdInit
   static constexpr std::string_view kClassName = "AdsInitializer";
   static void describe(kv::ClassBuilder<AdsInitializer>& c);
 
-  std::string _androidGameId;  // every system but iOS; from the scene
-  std::string _iOSGameId;      // from the scene
-  bool _testMode = true;       // serve test ads
-  std::string _gameId;         // the id of the latest request
-  std::int32_t removedAds = 0; // "AdsRemoved" as found at creation; 1 keeps the service off
+  std::string _androidGameId;   // every system but iOS; from the scene
+  std::string _iOSGameId;       // from the scene
+  bool _testMode = true;        // serve test ads
+  std::string _gameId;          // the id of the latest request
+  std::int32_t removedAds = 0;  // "AdsRemoved" as found at creation; 1 keeps the service off
 
   void onCreated() override;
   void onFrame() override;

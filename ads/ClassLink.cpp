@@ -9,9 +9,7 @@ namespace adlink {
 
 namespace {
 
-void miss(std::string_view who, const std::string& what) {
-  kv::log(std::string(who) + ": " + what);
-}
+void miss(std::string_view who, const std::string& what) { kv::log(std::string(who) + ": " + what); }
 
 const kv::ClassInfo* classOf(const kv::Behaviour& b, std::string_view who) {
   const kv::ClassInfo* info = kv::findClass(b.className());

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "flow/Keys.h"
 #include "ads/BonusWait.h"
 #include "ads/ClassLink.h"
+#include "flow/Keys.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"

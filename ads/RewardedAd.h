@@ -19,17 +19,17 @@ class RewardedAd : public kv::BehaviourOf<RewardedAd>, public kv::AdLoadListener
   static void describe(kv::ClassBuilder<RewardedAd>& c);
 
   std::string _androidAdUnitId = "Rewarded_Android";  // every system
-  kv::Object MainMenu;                 // the menu controller's object; may be empty
-  kv::Object gameplayUI;               // the play HUD; may be empty
-  kv::Button ClickButton;              // the victory-bonus button
-  kv::Button rewardButton;             // the menu's reward button
-  std::uint64_t lastTimeClicked = 0;   // moment of the last victory bonus, in ticks
+  kv::Object MainMenu;                                // the menu controller's object; may be empty
+  kv::Object gameplayUI;                              // the play HUD; may be empty
+  kv::Button ClickButton;                             // the victory-bonus button
+  kv::Button rewardButton;                            // the menu's reward button
+  std::uint64_t lastTimeClicked = 0;                  // moment of the last victory bonus, in ticks
   std::uint64_t lastTimeClickedd = 0;
-  float msToWait = 0;                  // the victory-bonus wait, in milliseconds; from the scene
-  kv::Object internetConnection;       // the menu's no-connection notice
-  kv::Image image;                     // the reward button's picture
-  std::string sprite;                  // put on `image` once ads are removed
-  std::string _adUnitId;               // the unit in use, from creation on
+  float msToWait = 0;             // the victory-bonus wait, in milliseconds; from the scene
+  kv::Object internetConnection;  // the menu's no-connection notice
+  kv::Image image;                // the reward button's picture
+  std::string sprite;             // put on `image` once ads are removed
+  std::string _adUnitId;          // the unit in use, from creation on
 
   void onCreated() override;
   void onBegin() override;
@@ -50,7 +50,7 @@ class RewardedAd : public kv::BehaviourOf<RewardedAd>, public kv::AdLoadListener
 
  private:
   kv::TimedSequence LoadAwedi();
-  void payReward();   // by what is on screen
+  void payReward();  // by what is on screen
   void menuReward();
   void playReward();
 };

@@ -8,8 +8,8 @@
 namespace counts {
 
 constexpr std::int32_t clamp32(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                           std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 constexpr std::int32_t add(std::int32_t a, std::int64_t b) { return clamp32(std::int64_t{a} + b); }
 constexpr std::int32_t twice(std::int32_t a) { return clamp32(std::int64_t{a} * 2); }

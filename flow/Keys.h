@@ -12,10 +12,20 @@
 namespace keys {
 
 // Present or absent; stored as the integer 0, tested with `contains`, never read.
-struct Flag { std::string_view name; };
-struct Int { std::string_view name; std::int32_t absent = 0; };
-struct Float { std::string_view name; float absent = 0.0f; };
-struct Text { std::string_view name; };
+struct Flag {
+  std::string_view name;
+};
+struct Int {
+  std::string_view name;
+  std::int32_t absent = 0;
+};
+struct Float {
+  std::string_view name;
+  float absent = 0.0f;
+};
+struct Text {
+  std::string_view name;
+};
 
 // carried flags
 inline constexpr Flag Restart{"Restart"};

@@ -17,9 +17,7 @@ constexpr std::string_view kMusicParam = "MyExposedParam";
 constexpr std::string_view kSfxParam = "VolumeSFX";
 
 // A duration the shop has never written lasts the default five seconds.
-float storedDuration(keys::Int key) {
-  return keys::has(key) ? static_cast<float>(keys::load(key)) : kDefaultDuration;
-}
+float storedDuration(keys::Int key) { return keys::has(key) ? static_cast<float>(keys::load(key)) : kDefaultDuration; }
 
 }  // namespace
 

@@ -43,7 +43,6 @@ class Countdown {
   float left_ = 1;
 };
 
-
 kv::Object playerEffect(std::string_view name) {
   GameManager* gm = hud::record();
   return gm ? gm->player.childNamed(name) : kv::Object();

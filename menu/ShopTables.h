@@ -71,8 +71,8 @@ inline constexpr int kCostLabel = 1;       // the next upgrade's price
 inline constexpr int kUpgradesMeter = 2;   // upgrades done, 0..6
 inline constexpr int kLowBadge = 3;        // hidden from three charges on, and at the cap
 inline constexpr int kDurationLabel = 4;
-inline constexpr int kCountLabel = 5;      // charges owned
-inline constexpr int kLockCover = 6;       // the locked panels only
+inline constexpr int kCountLabel = 5;  // charges owned
+inline constexpr int kLockCover = 6;   // the locked panels only
 inline constexpr std::array<PanelChild, 7> kPowerUpPanelChildren{{
     {kUpgradeControl, "Upgrade", PanelChildKind::Button},
     {kCostLabel, "Cost", PanelChildKind::Text},

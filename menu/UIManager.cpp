@@ -190,7 +190,8 @@ void UIManager::onFrame() {
 }
 
 void UIManager::ChangeVolumeMusic(float volume) {
-  if (!audio.setFloat("MyExposedParam", volume)) kv::log("UIManager.ChangeVolumeMusic: the music mixer exposes no MyExposedParam");
+  if (!audio.setFloat("MyExposedParam", volume))
+    kv::log("UIManager.ChangeVolumeMusic: the music mixer exposes no MyExposedParam");
 }
 
 void UIManager::ChangeVolumeSFX(float volume) {

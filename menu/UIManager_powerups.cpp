@@ -20,9 +20,9 @@ using menu::kCountLabel;
 using menu::kDurationLabel;
 using menu::kLockCover;
 using menu::kLowBadge;
+using menu::kPowerUpOffers;
 using menu::kUpgradeControl;
 using menu::kUpgradesMeter;
-using menu::kPowerUpOffers;
 
 constexpr std::int32_t kDefaultDuration = 5;
 constexpr std::int32_t kUpgradesOffered = 6;
@@ -46,14 +46,12 @@ const std::array<PowerUp, kPowerUpOffers.size()> kPowerUps{{
      &UIManager::visibilityUpgradeCoins, keys::visibilityUpgradeCoins, &UIManager::UpgradeVisibilityTimes,
      keys::UpgradeVisibilityTimes},
     {&UIManager::AntiWallTimes, keys::AntiWallTimes, &UIManager::antiWallDuration, keys::antiWallDuration,
-     &UIManager::antiwallupgradeCoins, keys::antiwallupgradeCoins, &UIManager::UpgradeAntiWallTimes,
-     keys::UpgradeAntiWallTimes},
-    {&UIManager::AntiObstaclesTimes, keys::AntiObstaclesTimes, &UIManager::AntiObstaclesDuration,
-     keys::AntiObstaclesDuration, &UIManager::antiobstacleUpgradeCoins, keys::antiobstacleUpgradeCoins,
-     &UIManager::UpgradeAntiObstacleTimes, keys::UpgradeAntiObstacleTimes},
+     &UIManager::antiwallupgradeCoins, keys::antiwallupgradeCoins, &UIManager::UpgradeAntiWallTimes, keys::UpgradeAntiWallTimes},
+    {&UIManager::AntiObstaclesTimes, keys::AntiObstaclesTimes, &UIManager::AntiObstaclesDuration, keys::AntiObstaclesDuration,
+     &UIManager::antiobstacleUpgradeCoins, keys::antiobstacleUpgradeCoins, &UIManager::UpgradeAntiObstacleTimes,
+     keys::UpgradeAntiObstacleTimes},
     {&UIManager::SlowDownTimes, keys::SlowDownTimes, &UIManager::SlowDownDuration, keys::SlowDownDuration,
-     &UIManager::slowDownUpgradeCoins, keys::slowDownUpgradeCoins, &UIManager::UpgradeSlowDownTimes,
-     keys::UpgradeSlowDownTimes},
+     &UIManager::slowDownUpgradeCoins, keys::slowDownUpgradeCoins, &UIManager::UpgradeSlowDownTimes, keys::UpgradeSlowDownTimes},
     {&UIManager::EagleVisionTimes, keys::EagleVisionTimes, &UIManager::EagleVisionDuration, keys::EagleVisionDuration,
      &UIManager::EagleVisionUpgradeCoins, keys::EagleVisionUpgradeCoins, &UIManager::UpgradeEagleVisionTimes,
      keys::UpgradeEagleVisionTimes},

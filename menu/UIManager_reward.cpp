@@ -1,8 +1,8 @@
 // The timed reward (once per waiting period, paid by the rewarded ad), the maker's pages
 // and the grant operations of the menu's store controls.
 #include <cstdint>
-#include "flow/Counts.h"
 #include <string>
+#include "flow/Counts.h"
 
 #include "flow/Keys.h"
 #include "menu/UIManager.h"

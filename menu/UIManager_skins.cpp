@@ -34,7 +34,8 @@ const std::array<std::int32_t UIManager::*, menu::kSkinOffers.size()> kSold{
 }  // namespace
 
 void UIManager::startSkinShop() {
-  for (int n = 1; n < static_cast<int>(kSold.size()); ++n) this->*kSold[static_cast<std::size_t>(n)] = kv::prefs().loadInt(keys::skinSold(n));
+  for (int n = 1; n < static_cast<int>(kSold.size()); ++n)
+    this->*kSold[static_cast<std::size_t>(n)] = kv::prefs().loadInt(keys::skinSold(n));
   for (int n = 1; n < static_cast<int>(kSold.size()); ++n) {
     if (this->*kSold[static_cast<std::size_t>(n)] != n) continue;
     const kv::Object entry = menu::at(skins, static_cast<std::size_t>(n));
@@ -78,7 +79,8 @@ void UIManager::buySkin(int n) {
     sucessFX.play();
     vfx.play();
   }
-  if (n >= menu::kFirstSkinWithAdvert && kv::app().internetReachable()) kv::callOperation(basicAD, "InterAd", "ShowAd", kClassName);
+  if (n >= menu::kFirstSkinWithAdvert && kv::app().internetReachable())
+    kv::callOperation(basicAD, "InterAd", "ShowAd", kClassName);
 }
 
 void UIManager::selectSkin(int k) {

@@ -1,10 +1,10 @@
 // Menu start-up: the coins play mode handed back, the highest opened level with its buttons
 // and pages, the volumes, the totals and the three one-time challenge rewards.
 #include <array>
-#include "platform/prefs.h"
-#include "flow/Counts.h"
 #include <cstddef>
 #include <string>
+#include "flow/Counts.h"
+#include "platform/prefs.h"
 
 #include "flow/Keys.h"
 #include "menu/SceneList.h"

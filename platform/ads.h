@@ -8,8 +8,17 @@
 
 namespace kv {
 
-enum class AdError : std::uint8_t { Unknown, NotInitialized, NoFill, NoConnection, NotReady, Internal, InvalidArgument, VideoPlayerError };
-std::string_view adErrorName(AdError error);   // "NO_FILL", ...
+enum class AdError : std::uint8_t {
+  Unknown,
+  NotInitialized,
+  NoFill,
+  NoConnection,
+  NotReady,
+  Internal,
+  InvalidArgument,
+  VideoPlayerError
+};
+std::string_view adErrorName(AdError error);  // "NO_FILL", ...
 enum class AdShowState : std::uint8_t { Completed, Skipped, Unknown };
 enum class BannerPosition : std::uint8_t { TopLeft, TopCenter, TopRight, BottomLeft, BottomCenter, BottomRight, Center };
 

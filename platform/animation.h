@@ -88,18 +88,19 @@ class Animator {
   void setBool(std::string_view name, bool value) const;
   void setTrigger(std::string_view name) const;
   void resetTrigger(std::string_view name) const;
-  bool isTriggerSet(std::string_view name) const;   // set and not yet consumed by a clip
-  float speed() const;                              // playback speed, 1 by default
+  bool isTriggerSet(std::string_view name) const;  // set and not yet consumed by a clip
+  float speed() const;                             // playback speed, 1 by default
   void setSpeed(float speed) const;
   bool enabled() const;
   void setEnabled(bool enabled) const;
   // Scene building: the clips this animator plays (copies of the object share them); it starts
   // in the first state.
   void setClips(ClipGraph clips) const;
-  std::string_view state() const;                   // the current state's name, empty without clips
+  std::string_view state() const;  // the current state's name, empty without clips
   // The Swing motion: along a local axis, `amplitude` each way, one cycle per `period` seconds
   // at playback speed 1 (scene building).
   void setSwing(Vec3 axis, float amplitude, float period) const;
+
  private:
   Object obj_;
 };

@@ -79,13 +79,19 @@ class Ref {
  public:
   Ref() = default;
   Ref(T* b) {  // NOLINT: implicit from a live behaviour
-    if (b) { owner_ = b->object().id(); serial_ = b->serial(); }
+    if (b) {
+      owner_ = b->object().id();
+      serial_ = b->serial();
+    }
   }
   T* get() const { return serial_ ? static_cast<T*>(detail::resolveBehaviour(owner_, serial_)) : nullptr; }
   T* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
   Object object() const { return get() ? Object(owner_) : Object(); }
-  void reset() { owner_ = {}; serial_ = 0; }
+  void reset() {
+    owner_ = {};
+    serial_ = 0;
+  }
   bool operator==(const Ref& o) const { return owner_ == o.owner_ && serial_ == o.serial_; }
 
  private:
@@ -93,20 +99,23 @@ class Ref {
   std::uint32_t serial_ = 0;
 };
 
-template <class T> T* Object::behaviour() const {
+template <class T>
+T* Object::behaviour() const {
   for (int i = 0, n = behaviourCount(); i < n; ++i)
     if (auto* t = dynamic_cast<T*>(behaviourAt(i))) return t;
   return nullptr;
 }
 
-template <class T> T* Object::behaviourBelow() const {
+template <class T>
+T* Object::behaviourBelow() const {
   if (T* t = behaviour<T>()) return t;
   for (int i = 0, n = childCount(); i < n; ++i)
     if (T* t = child(i).behaviourBelow<T>()) return t;
   return nullptr;
 }
 
-template <class T> T& Object::addBehaviour() const {
+template <class T>
+T& Object::addBehaviour() const {
   return *static_cast<T*>(attach(new T()));
 }
 

@@ -12,11 +12,12 @@ class Camera {
   explicit Camera(Object o) : obj_(o) {}
   explicit operator bool() const;
   Object object() const { return obj_; }
-  static Camera main();               // the active camera tagged "MainCamera"
+  static Camera main();  // the active camera tagged "MainCamera"
   Vec3 forward() const;
   Vec3 right() const;
   void setFieldOfView(float degrees) const;
   float fieldOfView() const;
+
  private:
   Object obj_;
 };
@@ -32,9 +33,10 @@ class VirtualCamera {
   Object object() const { return obj_; }
   Object follow() const;
   void setFollow(Object target) const;
-  void setFollowOffset(Vec3 offset) const;   // scene building: where it sits from the target
+  void setFollowOffset(Vec3 offset) const;  // scene building: where it sits from the target
   int priority() const;
   void setPriority(int priority) const;
+
  private:
   Object obj_;
 };
@@ -46,9 +48,9 @@ class CameraBrain {
   explicit CameraBrain(Object o) : obj_(o) {}
   explicit operator bool() const;
   Object object() const { return obj_; }
-  float defaultBlend() const;               // seconds of a camera change
+  float defaultBlend() const;  // seconds of a camera change
   void setDefaultBlend(float seconds) const;
-  Object liveCamera() const;                // the virtual camera in charge
+  Object liveCamera() const;  // the virtual camera in charge
  private:
   Object obj_;
 };

@@ -24,8 +24,8 @@ class Joystick {
 enum class Key : std::uint8_t { Escape, Count };
 
 namespace input {
-float axis(std::string_view name);   // "Horizontal", "Vertical": -1..1 from the keyboard
-bool keyDown(Key key);               // went down in this frame
+float axis(std::string_view name);  // "Horizontal", "Vertical": -1..1 from the keyboard
+bool keyDown(Key key);              // went down in this frame
 }  // namespace input
 
 }  // namespace kv

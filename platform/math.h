@@ -14,9 +14,24 @@ struct Vec3 {
   constexpr Vec3 operator-() const { return {-x, -y, -z}; }
   constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
   constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-  constexpr Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-  constexpr Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-  constexpr Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+  constexpr Vec3& operator+=(Vec3 o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  constexpr Vec3& operator-=(Vec3 o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
+  constexpr Vec3& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+  }
   constexpr bool operator==(const Vec3&) const = default;
 };
 constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
@@ -56,8 +71,8 @@ struct Quat {
   static Quat lookRotation(Vec3 forward, Vec3 up = kUp);
 
   constexpr Quat operator*(Quat q) const {
-    return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y - x * q.z + y * q.w + z * q.x,
-            w * q.z + x * q.y - y * q.x + z * q.w, w * q.w - x * q.x - y * q.y - z * q.z};
+    return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y - x * q.z + y * q.w + z * q.x, w * q.z + x * q.y - y * q.x + z * q.w,
+            w * q.w - x * q.x - y * q.y - z * q.z};
   }
   Vec3 rotate(Vec3 v) const {
     const Vec3 u{x, y, z};
@@ -82,7 +97,10 @@ inline Quat normalized(Quat q) {
 inline Quat slerp(Quat a, Quat b, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   float c = dot(a, b);
-  if (c < 0) { b = {-b.x, -b.y, -b.z, -b.w}; c = -c; }
+  if (c < 0) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    c = -c;
+  }
   if (c > 0.9995f) {
     return normalized(Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
   }

@@ -34,11 +34,11 @@ class CharacterMover {
   explicit CharacterMover(Object o) : obj_(o) {}
   explicit operator bool() const;
   Object object() const { return obj_; }
-  void move(Vec3 displacement) const;   // collide and slide; updates the object's position
-  bool isGrounded() const;              // from the most recent move
-  Vec3 velocity() const;                // of the most recent move, units per second
+  void move(Vec3 displacement) const;  // collide and slide; updates the object's position
+  bool isGrounded() const;             // from the most recent move
+  Vec3 velocity() const;               // of the most recent move, units per second
   bool enabled() const;
-  void setEnabled(bool enabled) const;  // a disabled mover neither moves nor collides
+  void setEnabled(bool enabled) const;                                // a disabled mover neither moves nor collides
   void setShape(float radius, float height, Vec3 center = {}) const;  // scene building
  private:
   Object obj_;
@@ -53,6 +53,7 @@ class RigidBody {
   void addTorque(Vec3 torque) const;
   Vec3 angularVelocity() const;
   void setMass(float mass) const;
+
  private:
   Object obj_;
 };

@@ -8,10 +8,11 @@ class MotionBlur {
  public:
   MotionBlur() = default;
   explicit MotionBlur(Object volume) : obj_(volume) {}
-  explicit operator bool() const;           // the profile holds the effect
+  explicit operator bool() const;  // the profile holds the effect
   bool active() const;
   void setActive(bool on) const;
   float intensity() const;
+
  private:
   Object obj_;
 };
@@ -23,7 +24,7 @@ class PostVolume {
   explicit PostVolume(Object o) : obj_(o) {}
   explicit operator bool() const;
   Object object() const { return obj_; }
-  MotionBlur motionBlur() const;            // empty when the profile has none
+  MotionBlur motionBlur() const;              // empty when the profile has none
   void addMotionBlur(float intensity) const;  // scene building
  private:
   Object obj_;

@@ -32,6 +32,7 @@ class PrefsGroup {
   ~PrefsGroup() { store_.endGroup(); }
   PrefsGroup(const PrefsGroup&) = delete;
   PrefsGroup& operator=(const PrefsGroup&) = delete;
+
  private:
   PrefsStore& store_;
 };

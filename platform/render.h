@@ -11,7 +11,7 @@ enum class Mesh : std::uint8_t { Box, Cylinder, Sphere, Capsule, Plane, Cone, To
 
 struct Material {
   Colour colour{};
-  Colour emission{0, 0, 0, 1};   // light of its own, seen in the dark
+  Colour emission{0, 0, 0, 1};  // light of its own, seen in the dark
   float shininess = 0.2f;
 };
 
@@ -24,13 +24,14 @@ class MeshRenderer {
   Object object() const { return obj_; }
   bool enabled() const;
   void setEnabled(bool enabled) const;
-  void set(Mesh mesh, Material material) const;     // scene building
+  void set(Mesh mesh, Material material) const;  // scene building
   // Scene building: it never moves (level walls and floor), so the renderer may merge it.
   void setStatic(bool isStatic) const;
   // Scene building: drawn only while a light lights the whole level (a mark for the overview).
   void setOnlyInLevelLight(bool only) const;
   Mesh mesh() const;
   Material material() const;
+
  private:
   Object obj_;
 };
@@ -45,6 +46,7 @@ class PointLight {
   void set(Colour colour, float intensity, float range) const;
   bool enabled() const;
   void setEnabled(bool enabled) const;
+
  private:
   Object obj_;
 };

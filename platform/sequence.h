@@ -24,8 +24,8 @@ void sequenceFinished(kv::coroutine_handle<SequencePromise> h);
 void sequenceFailed(kv::coroutine_handle<SequencePromise> h, std::exception_ptr e);
 
 struct SequencePromise {
-  std::uint32_t slot = 0;       // the engine's bookkeeping:
-  void* scheduler = nullptr;    // the slot, and whose it is
+  std::uint32_t slot = 0;     // the engine's bookkeeping:
+  void* scheduler = nullptr;  // the slot, and whose it is
   TimedSequence get_return_object();
   kv::suspend_always initial_suspend() noexcept { return {}; }
   struct FinalAwaiter {
@@ -35,7 +35,9 @@ struct SequencePromise {
   };
   FinalAwaiter final_suspend() noexcept { return {}; }
   void return_void() {}
-  void unhandled_exception() { sequenceFailed(kv::coroutine_handle<SequencePromise>::from_promise(*this), std::current_exception()); }
+  void unhandled_exception() {
+    sequenceFailed(kv::coroutine_handle<SequencePromise>::from_promise(*this), std::current_exception());
+  }
 };
 }  // namespace detail
 
@@ -47,12 +49,17 @@ class TimedSequence {
   explicit TimedSequence(kv::coroutine_handle<promise_type> h) : h_(h) {}
   TimedSequence(TimedSequence&& o) noexcept : h_(std::exchange(o.h_, {})) {}
   TimedSequence& operator=(TimedSequence&& o) noexcept {
-    if (this != &o) { if (h_) h_.destroy(); h_ = std::exchange(o.h_, {}); }
+    if (this != &o) {
+      if (h_) h_.destroy();
+      h_ = std::exchange(o.h_, {});
+    }
     return *this;
   }
   TimedSequence(const TimedSequence&) = delete;
   TimedSequence& operator=(const TimedSequence&) = delete;
-  ~TimedSequence() { if (h_) h_.destroy(); }
+  ~TimedSequence() {
+    if (h_) h_.destroy();
+  }
   kv::coroutine_handle<promise_type> release() { return std::exchange(h_, {}); }
 
  private:

@@ -67,7 +67,8 @@ std::from_chars_result fromCharsByStrtod(const char* first, const char* last, Fl
   const std::string copy(first, last);  // strtod needs the text to end
   char* end = nullptr;
   errno = 0;
-  const Float read = std::is_same_v<Float, float> ? Float(std::strtof(copy.c_str(), &end)) : Float(std::strtod(copy.c_str(), &end));
+  const Float read =
+      std::is_same_v<Float, float> ? Float(std::strtof(copy.c_str(), &end)) : Float(std::strtod(copy.c_str(), &end));
   const int error = errno;
   if (end == copy.c_str()) return {first, std::errc::invalid_argument};
   const char* stop = first + (end - copy.c_str());
@@ -84,7 +85,7 @@ std::from_chars_result fromChars(const char* first, const char* last, T& value) 
   if constexpr (std::is_floating_point_v<T>) return compat::fromCharsByStrtod(first, last, value);
   else
 #endif
-  return std::from_chars(first, last, value);
+    return std::from_chars(first, last, value);
 }
 
 }  // namespace kv

@@ -4,11 +4,11 @@
 #include <cstdint>
 
 namespace kv::time {
-float delta();                // this frame's duration in game time (scaled)
-float unscaledDelta();        // this frame's real duration
-double now();                 // game time since the application started
-double unscaledNow();         // real time since the application started
-float scale();                // the global game-time scale
-void setScale(float scale);   // 0 stops every wait, countdown and frame-timed motion
-std::uint64_t frameCount();   // frames run since the application started
+float delta();               // this frame's duration in game time (scaled)
+float unscaledDelta();       // this frame's real duration
+double now();                // game time since the application started
+double unscaledNow();        // real time since the application started
+float scale();               // the global game-time scale
+void setScale(float scale);  // 0 stops every wait, countdown and frame-timed motion
+std::uint64_t frameCount();  // frames run since the application started
 }  // namespace kv::time

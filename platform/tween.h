@@ -10,10 +10,37 @@
 namespace kv {
 
 enum class Ease : std::uint8_t {
-  Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
-  InQuart, OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo, OutExpo, InOutExpo,
-  InCirc, OutCirc, InOutCirc, InBack, OutBack, InOutBack, InElastic, OutElastic, InOutElastic,
-  InBounce, OutBounce, InOutBounce
+  Linear,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InQuart,
+  OutQuart,
+  InOutQuart,
+  InQuint,
+  OutQuint,
+  InOutQuint,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InCirc,
+  OutCirc,
+  InOutCirc,
+  InBack,
+  OutBack,
+  InOutBack,
+  InElastic,
+  OutElastic,
+  InOutElastic,
+  InBounce,
+  OutBounce,
+  InOutBounce
 };
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 float evaluate(Ease ease, float t);  // t in 0..1; the standard formulas
@@ -27,15 +54,16 @@ class Tween {
   explicit operator bool() const { return alive(); }
   bool alive() const;
   Tween& setEase(Ease ease);
-  Tween& onComplete(std::function<void()> action);   // after the last loop ends
+  Tween& onComplete(std::function<void()> action);                // after the last loop ends
   Tween& setLoops(int loops, LoopType type = LoopType::Restart);  // -1: endless
   void pause() const;
   void play() const;
-  void restart() const;           // rewind to the start (values and opening interval) and play
+  void restart() const;  // rewind to the start (values and opening interval) and play
   void kill() const;
   bool isPlaying() const;
   std::uint32_t slot() const { return slot_; }
   std::uint32_t generation() const { return generation_; }
+
  protected:
   std::uint32_t slot_ = 0;
   std::uint32_t generation_ = 0;
@@ -48,11 +76,14 @@ class TweenSequence : public Tween {
   TweenSequence& append(Tween tween);
   TweenSequence& appendInterval(float seconds);
   TweenSequence& prependInterval(float seconds);
-  TweenSequence& setLoops(int loops, LoopType type = LoopType::Restart) { Tween::setLoops(loops, type); return *this; }
+  TweenSequence& setLoops(int loops, LoopType type = LoopType::Restart) {
+    Tween::setLoops(loops, type);
+    return *this;
+  }
 };
 
 namespace tween {
-Tween moveTo(Object object, Vec3 worldTarget, float duration);   // default ease OutQuad
+Tween moveTo(Object object, Vec3 worldTarget, float duration);  // default ease OutQuad
 Tween scaleTo(Object object, Vec3 target, float duration);
 TweenSequence sequence();
 }  // namespace tween

@@ -19,10 +19,15 @@ struct Binding {
   Binding() = default;
   Binding(Object target_, std::string className_, std::string operation_, Arg arg_ = Arg::None, int intArg_ = 0,
           float floatArg_ = 0, std::string textArg_ = {})
-      : target(target_), className(std::move(className_)), operation(std::move(operation_)), arg(arg_), intArg(intArg_),
-        floatArg(floatArg_), textArg(std::move(textArg_)) {}
+      : target(target_),
+        className(std::move(className_)),
+        operation(std::move(operation_)),
+        arg(arg_),
+        intArg(intArg_),
+        floatArg(floatArg_),
+        textArg(std::move(textArg_)) {}
 
-  Object target;                 // the object whose behaviour of `className` is called
+  Object target;  // the object whose behaviour of `className` is called
   std::string className;
   std::string operation;
   Arg arg = Arg::None;
@@ -40,11 +45,12 @@ class Button {
   Object object() const { return obj_; }
   bool interactable() const;
   void setInteractable(bool interactable) const;
-  void bind(Binding binding) const;            // scene building: what a click calls
+  void bind(Binding binding) const;                  // scene building: what a click calls
   void onClick(std::function<void()> action) const;  // engine-side listeners (tests, demos)
   // A click as the user makes it: only when active in the hierarchy and interactable.
   // Returns false, with the reason, when it was refused.
   bool click(std::string* whyNot = nullptr) const;
+
  private:
   Object obj_;
 };
@@ -57,14 +63,15 @@ class Slider {
   explicit operator bool() const;
   Object object() const { return obj_; }
   float value() const;
-  void setValue(float value) const;            // limited to the range; fires the change event if it changed
+  void setValue(float value) const;  // limited to the range; fires the change event if it changed
   void setValueWithoutNotify(float value) const;
   float minValue() const;
   float maxValue() const;
   void setRange(float minValue, float maxValue) const;
-  void bind(Binding binding) const;            // the change event, with Arg::EventValue
+  void bind(Binding binding) const;  // the change event, with Arg::EventValue
   bool interactable() const;
   void setInteractable(bool interactable) const;
+
  private:
   Object obj_;
 };
@@ -78,13 +85,14 @@ class Image {
   explicit operator bool() const;
   Object object() const { return obj_; }
   float fillAmount() const;
-  void setFillAmount(float amount) const;      // 0..1
+  void setFillAmount(float amount) const;  // 0..1
   const std::string& picture() const;
   void setPicture(std::string picture) const;
   Colour colour() const;
   void setColour(Colour colour) const;
   bool enabled() const;
   void setEnabled(bool enabled) const;
+
  private:
   Object obj_;
 };
@@ -102,6 +110,7 @@ class Text {
   void setColour(Colour colour) const;
   float size() const;
   void setSize(float referencePixels) const;
+
  private:
   Object obj_;
 };
@@ -130,14 +139,15 @@ class UiRect {
   UiRect() = default;
   explicit UiRect(Object o) : obj_(o) {}
   explicit operator bool() const;
-  void set(float anchorX, float anchorY, float offsetX, float offsetY, float width, float height,
-           float pivotX = 0.5f, float pivotY = 0.5f) const;
-  void setStretch() const;                     // fill the parent
-  void setBackground(Colour colour) const;     // a plain panel colour (alpha 0: none)
+  void set(float anchorX, float anchorY, float offsetX, float offsetY, float width, float height, float pivotX = 0.5f,
+           float pivotY = 0.5f) const;
+  void setStretch() const;                  // fill the parent
+  void setBackground(Colour colour) const;  // a plain panel colour (alpha 0: none)
   // Drawn over the rest of the UI; while it shows, nothing outside it takes a press.
   void setModal(bool modal) const;
-  float width() const;                         // reference pixels; 0 without a rectangle
+  float width() const;  // reference pixels; 0 without a rectangle
   float height() const;
+
  private:
   Object obj_;
 };

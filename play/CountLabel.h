@@ -9,9 +9,7 @@
 
 namespace play {
 
-inline void writeCount(kv::Object holder, std::int32_t count) {
-  holder.find<kv::Text>().setText(std::to_string(count) + "X");
-}
+inline void writeCount(kv::Object holder, std::int32_t count) { holder.find<kv::Text>().setText(std::to_string(count) + "X"); }
 
 inline std::string coinText(std::int32_t coins) { return std::to_string(coins) + " LC"; }
 

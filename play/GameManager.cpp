@@ -20,9 +20,7 @@ constexpr std::int32_t kSecondBand = 10;
 constexpr std::int32_t kThirdBand = 20;
 constexpr std::int32_t kFourthBand = 30;
 
-bool isCoin(const kv::Object& o) {
-  return o.compareTag("coin") || o.compareTag("CoinFirsts") || o.compareTag("CoinTuto");
-}
+bool isCoin(const kv::Object& o) { return o.compareTag("coin") || o.compareTag("CoinFirsts") || o.compareTag("CoinTuto"); }
 
 void makeUnpressableWhenSpent(kv::Object button, std::int32_t count) {
   if (count <= 0) button.find<kv::Button>().setInteractable(false);
@@ -139,8 +137,7 @@ void GameManager::startMusicAndLatePowerUps(std::int32_t levelNumber) {
     music.setClip(musicLevels[band]);
     music.play();
   } else {
-    kv::log("GameManager: no musicLevels entry " + std::to_string(band) + " for level " +
-            std::to_string(levelNumber));
+    kv::log("GameManager: no musicLevels entry " + std::to_string(band) + " for level " + std::to_string(levelNumber));
   }
   const hud::HudView& ui = hud::viewOf(MainCanvas);
   ui.powerUp(hud::PowerUp::SlowDown).setActive(levelNumber >= kThirdBand);

@@ -17,10 +17,10 @@ namespace hud {
 enum class Kind : std::uint8_t {
   CountedButton,  // a button with its count label ("3X") inside
   Button,
-  Label,          // a text label on the child itself
+  Label,  // a text label on the child itself
   Joystick,
   Image,
-  Group,          // a holder of other children
+  Group,  // a holder of other children
 };
 
 struct SubChild {
@@ -38,8 +38,24 @@ struct Child {
 
 // The HUD's direct children, by position.
 enum class Part : int {
-  EagleVision, Pause, TutorialText, Joystick, Light, CoinCounter, Victory, PowerUps, Settings, Corner, Hint,
-  Countdowns, Vignette, EagleTint, Txt, Buttonnn, GameOver, Count
+  EagleVision,
+  Pause,
+  TutorialText,
+  Joystick,
+  Light,
+  CoinCounter,
+  Victory,
+  PowerUps,
+  Settings,
+  Corner,
+  Hint,
+  Countdowns,
+  Vignette,
+  EagleTint,
+  Txt,
+  Buttonnn,
+  GameOver,
+  Count
 };
 
 // The power-up group's buttons, and their countdown rings in the same order.
@@ -97,11 +113,11 @@ struct HudView {
   std::array<kv::Object, static_cast<std::size_t>(Part::Count)> parts{};
   std::array<kv::Object, static_cast<std::size_t>(PowerUp::Count)> powerUpButtons{};
   std::array<kv::Object, static_cast<std::size_t>(PowerUp::Count)> countdownRings{};
-  kv::Object victoryBonus;  // 6/1, the button the connection switches
-  kv::Object victoryCoins;  // 6/3, the run's coins on the victory panel
-  kv::Object tutorialGate;  // 9/0
-  kv::Object gameOverOffer; // the game-over panel's revive offer
-  kv::Text tutorialLines;   // the label of child 2
+  kv::Object victoryBonus;   // 6/1, the button the connection switches
+  kv::Object victoryCoins;   // 6/3, the run's coins on the victory panel
+  kv::Object tutorialGate;   // 9/0
+  kv::Object gameOverOffer;  // the game-over panel's revive offer
+  kv::Text tutorialLines;    // the label of child 2
   int misses = 0;
 
   kv::Object operator[](Part p) const { return parts[static_cast<std::size_t>(p)]; }

@@ -14,7 +14,7 @@ class SoundFXpooler : public kv::BehaviourOf<SoundFXpooler> {
   static constexpr std::string_view kClassName = "SoundFXpooler";
 
   static inline kv::Ref<SoundFXpooler> current;
-  kv::Object pooledObject;               // template: an object carrying an audio player
+  kv::Object pooledObject;  // template: an object carrying an audio player
   std::int32_t pooledAmount = 10;
   bool willGrow = true;
   std::vector<kv::Object> pooledObjects;  // free while inactive, busy while active

@@ -126,16 +126,14 @@ void collisiondetection::armTnt(kv::Object tnt) {
   tnt.get<kv::Animator>().setEnabled(true);
   // The tween may outlive the player (a reload, a destroyed character): look again when it ends.
   const kv::Ref<collisiondetection> self(this);
-  kv::tween::scaleTo(tnt.parent(), {-2, -2, -2}, 1)
-      .setEase(kv::Ease::InBounce)
-      .onComplete([self, tnt] {
-        if (collisiondetection* me = self.get()) {
-          me->detonate(tnt);
-        } else {
-          tnt.get<kv::MeshRenderer>().setEnabled(false);
-          tnt.child(0).setActive(true);
-        }
-      });
+  kv::tween::scaleTo(tnt.parent(), {-2, -2, -2}, 1).setEase(kv::Ease::InBounce).onComplete([self, tnt] {
+    if (collisiondetection* me = self.get()) {
+      me->detonate(tnt);
+    } else {
+      tnt.get<kv::MeshRenderer>().setEnabled(false);
+      tnt.child(0).setActive(true);
+    }
+  });
 }
 
 void collisiondetection::detonate(kv::Object tnt) {

@@ -184,7 +184,9 @@ class Driver {
     }
     result_.routeSeconds = route_.seconds();
     if (settings_.trace) {
-      const char* which = settings_.route ? "the caller's route" : plan.checkersOwn ? "the check's route" : "replanned in the check's coin order";
+      const char* which = settings_.route    ? "the caller's route"
+                          : plan.checkersOwn ? "the check's route"
+                                             : "replanned in the check's coin order";
       *settings_.trace << "level " << level_->number << ": stick from " << secondsText(result_.controlFrom) << ", velocity "
                        << velocity_ << ", blade speed " << result_.bladeSpeed << ", " << which << (plan.calm ? " (calm)" : "")
                        << ", " << route_.stops().size() << " stops, goal at " << secondsText(route_.seconds()) << "\n";

@@ -44,18 +44,18 @@ struct LevelResult {
   std::string name;
   Entry entry = Entry::FromMenu;
   Outcome outcome = Outcome::NoLevel;
-  int stars = 0;               // star images shown on the victory panel
-  int coinsLeft = 0;           // the level's count of coins not taken, at the goal
-  double playSeconds = 0;      // level seconds from entering to the goal, the death or the give-up
-  std::uint64_t frames = 0;    // frames from entering the level to the same moment
-  double wallSeconds = 0;      // the level's share of the run, the game start for the first one
-  double checkSeconds = 0;     // the level check's proven route, start to goal
-  double routeSeconds = 0;     // the route the bot walked, start to goal
-  double timeBound = 0;        // the play time the level is allowed
-  double controlFrom = 0;      // level seconds at which the stick could first be used
-  float bladeSpeed = 0;        // the shared blade speed the level ran at
-  double worstDrift = 0;       // farthest the character was from where the route put it, units
-  std::string detail;          // for a lost run: where and why
+  int stars = 0;             // star images shown on the victory panel
+  int coinsLeft = 0;         // the level's count of coins not taken, at the goal
+  double playSeconds = 0;    // level seconds from entering to the goal, the death or the give-up
+  std::uint64_t frames = 0;  // frames from entering the level to the same moment
+  double wallSeconds = 0;    // the level's share of the run, the game start for the first one
+  double checkSeconds = 0;   // the level check's proven route, start to goal
+  double routeSeconds = 0;   // the route the bot walked, start to goal
+  double timeBound = 0;      // the play time the level is allowed
+  double controlFrom = 0;    // level seconds at which the stick could first be used
+  float bladeSpeed = 0;      // the shared blade speed the level ran at
+  double worstDrift = 0;     // farthest the character was from where the route put it, units
+  std::string detail;        // for a lost run: where and why
   bool threeStarsInTime() const { return outcome == Outcome::Won && stars == 3 && playSeconds <= timeBound; }
 };
 

@@ -26,7 +26,9 @@ int usage() {
                "  --band B         play levels 10B to 10B+9\n"
                "  --from A --to B  play levels A to B (either may be left out)\n"
                "  --all            every level (the default)\n"
-               "  --levels DIR     the level files (default: " << content::levelFolder() << ")\n"
+               "  --levels DIR     the level files (default: "
+            << content::levelFolder()
+            << ")\n"
                "  --trace          every stop of the route, when it was due and how far off the character was\n"
                "  --dt S           game seconds per frame (default 1/60)\n";
   return 2;

@@ -18,9 +18,9 @@ struct PlayView {
 
   // The character stands in the level with its movement begun and the joystick on screen.
   bool playable() const;
-  int checkpoint() const;   // GameManager.CheckpointIndex: raised when the goal is reached
-  int coinsLeft() const;    // GameManager.starscoinss
-  int starsShown() const;   // active entries of GameManager.Stars
+  int checkpoint() const;  // GameManager.CheckpointIndex: raised when the goal is reached
+  int coinsLeft() const;   // GameManager.starscoinss
+  int starsShown() const;  // active entries of GameManager.Stars
 
   static PlayView look(int level);
 };

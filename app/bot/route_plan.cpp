@@ -49,8 +49,8 @@ const content::LevelEntity* entityAt(const content::LevelData& level, content::C
 }
 
 // The first moment the walk touches a coin that is destroyed when taken, or nothing.
-std::optional<double> firstDestroyedCoin(const content::LevelData& level, const RouteGrid& grid,
-                                         const std::vector<Visit>& visits, float walkingSpeed) {
+std::optional<double> firstDestroyedCoin(const content::LevelData& level, const RouteGrid& grid, const std::vector<Visit>& visits,
+                                         float walkingSpeed) {
   for (std::size_t i = 1; i < visits.size(); ++i) {
     const content::LevelEntity* e = entityAt(level, grid.cellOf(visits[i].cell));
     if (e && e->kind == content::EntityKind::Coin) return visits[i].arriveTick * kTick - kCoinReach / walkingSpeed;

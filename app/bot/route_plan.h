@@ -21,7 +21,7 @@ struct PlanRequest {
 
 struct Plan {
   bool found = false;
-  std::string failure;     // why not, for the report
+  std::string failure;  // why not, for the report
   TimedRoute route;
   bool checkersOwn = false;  // the check's route as proven, only moved later when nothing moves near it
   bool calm = false;         // no moving hazard comes near any stop or walk of it

@@ -32,8 +32,9 @@ void printHeader(std::ostream& out) {
 void printResult(const LevelResult& r, std::ostream& out) {
   const char* verdict = r.outcome == Outcome::Won && !r.threeStarsInTime() ? "  (not three stars in time)" : "";
   const char* entered = r.entry == Entry::FromMenu ? "menu" : "continue";
-  out << format("%5d %-23.23s %-9s %-10s %5d %7.1f %8.1f %7llu %7.1f %6.3f", r.level, r.name.c_str(), entered, outcomeName(r.outcome),
-                r.stars, r.playSeconds, r.timeBound, static_cast<unsigned long long>(r.frames), r.wallSeconds, r.worstDrift)
+  out << format("%5d %-23.23s %-9s %-10s %5d %7.1f %8.1f %7llu %7.1f %6.3f", r.level, r.name.c_str(), entered,
+                outcomeName(r.outcome), r.stars, r.playSeconds, r.timeBound, static_cast<unsigned long long>(r.frames),
+                r.wallSeconds, r.worstDrift)
       << verdict << "\n";
   if (!r.detail.empty()) out << "      " << r.detail << "\n";
 }
@@ -52,8 +53,8 @@ void printBands(const std::vector<LevelResult>& results, std::ostream& out) {
   }
   out << "\nband    levels  three stars  play time              frames   wall s\n";
   auto line = [&out](const std::string& name, const Band& b) {
-    out << format("%-7s %6d %12d  %8.1f s (%5.1f min) %9llu %8.1f\n", name.c_str(), b.levels, b.threeStars, b.play,
-                  b.play / 60.0, static_cast<unsigned long long>(b.frames), b.wall);
+    out << format("%-7s %6d %12d  %8.1f s (%5.1f min) %9llu %8.1f\n", name.c_str(), b.levels, b.threeStars, b.play, b.play / 60.0,
+                  static_cast<unsigned long long>(b.frames), b.wall);
   };
   for (const auto& [band, b] : bands) line(std::to_string(band * 10) + "-" + std::to_string(band * 10 + 9), b);
   line("all", all);

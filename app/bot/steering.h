@@ -19,8 +19,8 @@ struct SteerInput {
   kv::Vec3 step;           // the wanted move in this frame, world units (its height is ignored)
   kv::Vec3 cameraForward;  // the main camera's, as the character will read it this frame
   kv::Vec3 cameraRight;
-  float velocity = 0;      // units per second at full deflection
-  float dt = 0;            // game seconds of the coming frame
+  float velocity = 0;  // units per second at full deflection
+  float dt = 0;        // game seconds of the coming frame
 };
 
 // The deflection that makes the character walk `step` in this frame, or as far toward it as a

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "karvelo-font-bake: %s does not read back as the fonts' bake\n", out.c_str());
     return 1;
   }
-  std::printf("fonts baked in %.0f ms into %s; the %dx%d UI pictures paint in %.0f ms\n", fontsMs, out.c_str(),
-              pictures.width, pictures.height, picturesMs);
+  std::printf("fonts baked in %.0f ms into %s; the %dx%d UI pictures paint in %.0f ms\n", fontsMs, out.c_str(), pictures.width,
+              pictures.height, picturesMs);
   return 0;
 }

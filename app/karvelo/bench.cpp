@@ -69,7 +69,8 @@ int runBench(DesktopOptions options, double seconds) {
               most = static_cast<std::size_t>(root.child(i).child(l).childCount());
               largest = l;
             }
-  if (!call("UIManager", "PlayLevel", static_cast<std::int64_t>(largest))) std::fprintf(stderr, "bench: no menu to start level %d\n", largest);
+  if (!call("UIManager", "PlayLevel", static_cast<std::int64_t>(largest)))
+    std::fprintf(stderr, "bench: no menu to start level %d\n", largest);
   for (int i = 0; i < 90; ++i) {  // the level comes up, the camera settles
     game.frame(1.0f / 60);
     game.draw(1.0f / 60);
@@ -98,15 +99,17 @@ int runBench(DesktopOptions options, double seconds) {
     if (frames.size() % 240 == 0) call("GUIevents", "OnActivatingLight");  // keep the light on
   }
   const Stats f = stats(frames), c = stats(cpu), e = stats(floor);
-  std::printf("karvelo --bench: level %d at %dx%d, light on, %zu frames\n", largest, options.width, options.height, frames.size());
+  std::printf("karvelo --bench: level %d at %dx%d, light on, %zu frames\n", largest, options.width, options.height,
+              frames.size());
   std::printf("  frame (game + draw + glFinish)  median %6.2f ms  p99 %6.2f ms   target p99 <= 16.7 ms\n", f.median, f.p99);
   std::printf("  game frame on the CPU           median %6.3f ms  p99 %6.3f ms   target <= 1 ms\n", c.median, c.p99);
   std::printf("  floor (clear + present)         median %6.2f ms  p99 %6.2f ms   ratio %.1fx\n", e.median, e.p99,
               e.median > 0 ? f.median / e.median : 0.0);
   std::printf("  cold start to the first menu frame %.0f ms   target <= 500 ms\n", coldMs);
   const StartupTimes& st = game.startupTimes();
-  std::printf("    window %.0f, renderer %.0f (fonts %s), audio %.0f, session %.0f, scene 0 and its frame %.0f, first draw %.0f ms\n",
-              st.window, st.renderer, st.fontsFromCache ? "read from the cache" : "baked", st.audio, st.session, sceneMs, drawMs);
+  std::printf(
+      "    window %.0f, renderer %.0f (fonts %s), audio %.0f, session %.0f, scene 0 and its frame %.0f, first draw %.0f ms\n",
+      st.window, st.renderer, st.fontsFromCache ? "read from the cache" : "baked", st.audio, st.session, sceneMs, drawMs);
   return 0;
 }
 

@@ -50,7 +50,8 @@ Desktop::Desktop(const DesktopOptions& options) : options_(options) {
   startup_.renderer = lap(t);
   if (!renderer_) return;
   startup_.fontsFromCache = renderer_->ui().fonts().fromCache();
-  audio_ = options.silent ? engine::audio::AudioOutput::silent() : engine::audio::AudioOutput::open([](std::string_view l) { logLine(l); });
+  audio_ = options.silent ? engine::audio::AudioOutput::silent()
+                          : engine::audio::AudioOutput::open([](std::string_view l) { logLine(l); });
   startup_.audio = lap(t);
 
   session::Options so;
@@ -107,9 +108,7 @@ bool Desktop::pumpEvents() {
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) session_->pause();
         break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        session_->pause();
-        break;
+      case SDL_APP_WILLENTERBACKGROUND: session_->pause(); break;
       default:
         if (sdlInput_) sdlInput_->handle(ev);
         break;

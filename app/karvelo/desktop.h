@@ -11,8 +11,8 @@
 #include "engine/bridge/pointer_input.h"
 #include "engine/bridge/scene_renderer.h"
 #include "engine/desktop/sdl_input.h"
-#include "engine/render/renderer.h"
 #include "engine/desktop/window.h"
+#include "engine/render/renderer.h"
 
 namespace desktop {
 
@@ -21,11 +21,11 @@ struct DesktopOptions {
   bool offline = false;
   int width = 1280, height = 720;
   bool fullscreen = false;
-  bool hidden = false;      // benchmarks and scripted runs under a virtual display
-  bool silent = false;      // no sound device
+  bool hidden = false;  // benchmarks and scripted runs under a virtual display
+  bool silent = false;  // no sound device
   bool vsync = true;
-  bool scripted = false;    // a scenario drives it: the scripted clock, connection and system, an in-memory store
-  std::string fontCache;    // where the renderer keeps the fonts' bake between starts; empty: baked each time
+  bool scripted = false;  // a scenario drives it: the scripted clock, connection and system, an in-memory store
+  std::string fontCache;  // where the renderer keeps the fonts' bake between starts; empty: baked each time
 };
 
 // The fonts' bake in the user's cache folder ($XDG_CACHE_HOME, else ~/.cache), or empty when

@@ -1,8 +1,8 @@
 // karvelo: the game in a window.
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -11,8 +11,8 @@
 #include "app/karvelo/bench.h"
 #include "app/karvelo/desktop.h"
 #include "app/runner/runner.h"
-#include "engine/core/safe_read.h"
 #include "engine/ads/simulated_ad_client.h"
+#include "engine/core/safe_read.h"
 
 namespace {
 

@@ -28,8 +28,6 @@ kv::Vec3 bladeDirection(float seconds, float degreesPerSecond) {
   return kv::Quat::angleAxis(degrees, kv::kUp).rotate(kv::kRight);
 }
 
-float maceOffset(float seconds, float cell) {
-  return cell * std::sin(2.0f * std::numbers::pi_v<float> * seconds / kMacePeriod);
-}
+float maceOffset(float seconds, float cell) { return cell * std::sin(2.0f * std::numbers::pi_v<float> * seconds / kMacePeriod); }
 
 }  // namespace levelcheck

@@ -65,7 +65,7 @@ bool CheckReport::passed() const {
 }
 
 std::variant<LevelSource, content::ParseError> readLevelSource(std::string_view text, std::string_view fileName,
-                                                                std::optional<int> expectedNumber) {
+                                                               std::optional<int> expectedNumber) {
   content::LevelParse parsed = content::parseLevel(text, fileName, expectedNumber);
   if (auto* error = std::get_if<content::ParseError>(&parsed)) return std::move(*error);
   return LevelSource{std::move(std::get<content::LevelData>(parsed)), firstRowLine(text)};
@@ -162,8 +162,8 @@ void checkCoinsOutOfFirstReach(const LevelSource& source, const MotionSettings& 
   for (const content::LevelEntity& e : level.entities) {
     if (!isCoin(e.kind)) continue;
     if (walk.walkTo(e.cell) > reach) continue;
-    problems.push_back(problemAt(source, e.cell,
-                                 "the coin " + e.name + " can be taken before the level counts its coins, a second after it starts"));
+    problems.push_back(problemAt(
+        source, e.cell, "the coin " + e.name + " can be taken before the level counts its coins, a second after it starts"));
   }
 }
 
@@ -196,7 +196,8 @@ LevelReport checkLevel(const LevelSource& source, const CheckOptions& options) {
     r.bladeSpeed = speed;
     if (!grid.calm(grid.index(level.start))) {
       r.route.failure = {RouteFailure::Kind::NoTiming, level.start, "the start", {}};
-      report.problems.push_back(problemAt(source, level.start, "the start is within reach of a moving hazard; the player stands there while the light is on"));
+      report.problems.push_back(problemAt(
+          source, level.start, "the start is within reach of a moving hazard; the player stands there while the light is on"));
       report.routes.push_back(std::move(r));
       break;
     }

@@ -61,7 +61,7 @@ struct CheckReport {
 
 // A level file's text read for the check.
 std::variant<LevelSource, content::ParseError> readLevelSource(std::string_view text, std::string_view fileName,
-                                                                std::optional<int> expectedNumber = std::nullopt);
+                                                               std::optional<int> expectedNumber = std::nullopt);
 
 LevelReport checkLevel(const LevelSource& source, const CheckOptions& options);
 CheckReport checkLevels(const std::vector<LevelSource>& levels, const CheckOptions& options);

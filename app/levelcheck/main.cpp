@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  const levelcheck::CheckReport report = levelcheck::checkDirectory(directory.value_or(KARVELO_LEVEL_DIR), levelcheck::CheckOptions{});
+  const levelcheck::CheckReport report =
+      levelcheck::checkDirectory(directory.value_or(KARVELO_LEVEL_DIR), levelcheck::CheckOptions{});
   levelcheck::printReport(report, std::cout);
   if (show) {
     for (const levelcheck::LevelReport& level : report.levels) {

@@ -75,7 +75,8 @@ void printRoute(const LevelReport& level, const RouteReport& route, std::ostream
 }
 
 void printReport(const CheckReport& report, std::ostream& out) {
-  out << "level name                      grid   cell coins moves turns  time s  wait s  other blade speed  moving hazards passed\n";
+  out << "level name                      grid   cell coins moves turns  time s  wait s  other blade speed  moving hazards "
+         "passed\n";
   std::map<int, std::pair<int, float>> bands;  // first level of the band: levels, seconds
   for (const LevelReport& level : report.levels) {
     const RouteReport* main = mainRoute(level);

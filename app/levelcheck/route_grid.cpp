@@ -16,8 +16,7 @@ int words(int bits) { return (bits + kWordBits - 1) / kWordBits; }
 
 bool closedByFixedHazard(content::EntityKind kind) {
   using content::EntityKind;
-  return kind == EntityKind::Spike || kind == EntityKind::Tnt || kind == EntityKind::Blade ||
-         kind == EntityKind::Obstacle;
+  return kind == EntityKind::Spike || kind == EntityKind::Tnt || kind == EntityKind::Blade || kind == EntityKind::Obstacle;
 }
 
 // Squared distance from a point to an axis-aligned square on the floor plane.
@@ -87,23 +86,23 @@ RouteGrid::RouteGrid(const content::LevelData& level, const MotionSettings& moti
     const content::Cell at = hazards_[static_cast<std::size_t>(h)].cell;
     const int around = static_cast<int>(std::ceil((bladeReach(cell_) + kBladeArmHalfWidth + radius_) / cell_)) + 1;
     for (int row = std::max(0, at.row - around); row <= std::min(rows_ - 1, at.row + around); ++row)
-    for (int column = std::max(0, at.column - around); column <= std::min(columns_ - 1, at.column + around); ++column) {
-      const int c = index({column, row});
-      if (!standable(c)) continue;
-      if (reaches(hazards_[static_cast<std::size_t>(h)], centre(c))) {
-        cellWatches_[static_cast<std::size_t>(c)].push_back(addWatch(h, c, c, 1));
-      }
-      for (int direction : {kRight, kDown}) {
-        const int n = neighbour(c, direction);
-        if (n < 0 || !standable(n)) continue;
-        bool near = false;
-        for (int p = 0; p <= moveTicks_ && !near; ++p) {
-          const float f = static_cast<float>(p) / static_cast<float>(moveTicks_);
-          near = reaches(hazards_[static_cast<std::size_t>(h)], centre(c) + (centre(n) - centre(c)) * f);
+      for (int column = std::max(0, at.column - around); column <= std::min(columns_ - 1, at.column + around); ++column) {
+        const int c = index({column, row});
+        if (!standable(c)) continue;
+        if (reaches(hazards_[static_cast<std::size_t>(h)], centre(c))) {
+          cellWatches_[static_cast<std::size_t>(c)].push_back(addWatch(h, c, c, 1));
         }
-        if (near) edgeWatches_[edgeOf(c, direction)].push_back(addWatch(h, c, n, moveTicks_ + 1));
+        for (int direction : {kRight, kDown}) {
+          const int n = neighbour(c, direction);
+          if (n < 0 || !standable(n)) continue;
+          bool near = false;
+          for (int p = 0; p <= moveTicks_ && !near; ++p) {
+            const float f = static_cast<float>(p) / static_cast<float>(moveTicks_);
+            near = reaches(hazards_[static_cast<std::size_t>(h)], centre(c) + (centre(n) - centre(c)) * f);
+          }
+          if (near) edgeWatches_[edgeOf(c, direction)].push_back(addWatch(h, c, n, moveTicks_ + 1));
+        }
       }
-    }
   }
 
   restless_.assign(cells, -1);
@@ -160,8 +159,7 @@ bool RouteGrid::reaches(const TimedHazard& hazard, kv::Vec3 p) const {
       return dx * dx + dz * dz < reach * reach;
     }
     case HazardKind::AnimatedHazard:
-      return std::abs(p.x - hazard.x) < cell_ + kMaceHalfSize + radius_ &&
-             std::abs(p.z - hazard.z) < kMaceHalfSize + radius_;
+      return std::abs(p.x - hazard.x) < cell_ + kMaceHalfSize + radius_ && std::abs(p.z - hazard.z) < kMaceHalfSize + radius_;
   }
   return false;
 }
@@ -175,9 +173,8 @@ bool RouteGrid::touches(const TimedHazard& hazard, kv::Vec3 p, int tick) const {
       return squareDistance2(p.x, p.z, hazard.x, hazard.z, half) < radius_ * radius_;
     }
     case HazardKind::Blade: {
-      const kv::Vec3 arm = bladeDirections_.empty()
-                               ? bladeDirection(static_cast<float>(tick) * kTickSeconds, motion_.bladeSpeed)
-                               : cycle(bladeDirections_);
+      const kv::Vec3 arm = bladeDirections_.empty() ? bladeDirection(static_cast<float>(tick) * kTickSeconds, motion_.bladeSpeed)
+                                                    : cycle(bladeDirections_);
       const float dx = p.x - hazard.x, dz = p.z - hazard.z;
       const float reach = bladeReach(cell_);
       const float along = std::clamp(dx * arm.x + dz * arm.z, -reach, reach);

@@ -40,7 +40,8 @@ std::vector<int> shortestOrder(Walker& w, int start, const std::vector<Target>& 
   if (n <= 1) return order;
 
   std::vector<std::vector<int>> from(static_cast<std::size_t>(n));  // walks from coin i to every cell
-  for (int i = 0; i < n; ++i) from[static_cast<std::size_t>(i)] = w.search.staticDistances({coins[static_cast<std::size_t>(i)].cell}, w.goal);
+  for (int i = 0; i < n; ++i)
+    from[static_cast<std::size_t>(i)] = w.search.staticDistances({coins[static_cast<std::size_t>(i)].cell}, w.goal);
   const std::vector<int> toGoal = w.search.staticDistances({w.goal}, -1);
   auto walk = [&](int i, int cell) { return from[static_cast<std::size_t>(i)][static_cast<std::size_t>(cell)]; };
 
@@ -84,8 +85,10 @@ std::vector<int> shortestOrder(Walker& w, int start, const std::vector<Target>& 
   const std::size_t all = masks - 1;
   int last = 0;
   for (int i = 1; i < n; ++i) {
-    const long long a = static_cast<long long>(cost[slot(all, i)]) + toGoal[static_cast<std::size_t>(coins[static_cast<std::size_t>(i)].cell)];
-    const long long b = static_cast<long long>(cost[slot(all, last)]) + toGoal[static_cast<std::size_t>(coins[static_cast<std::size_t>(last)].cell)];
+    const long long a =
+        static_cast<long long>(cost[slot(all, i)]) + toGoal[static_cast<std::size_t>(coins[static_cast<std::size_t>(i)].cell)];
+    const long long b = static_cast<long long>(cost[slot(all, last)]) +
+                        toGoal[static_cast<std::size_t>(coins[static_cast<std::size_t>(last)].cell)];
     if (a < b) last = i;
   }
   std::size_t mask = all;
@@ -242,8 +245,7 @@ PlannedRoute planRoute(const content::LevelData& level, RouteGrid& grid, float l
       const bool goal = firstStuck == coins.size();
       const int target = goal ? w.goal : coins[firstStuck].cell;
       route.failure = {RouteFailure::Kind::NoTiming, goal ? level.goal : coins[firstStuck].at,
-                       goal ? "the goal" : coins[firstStuck].name,
-                       hazardsOnTheWay(w, stuckFrom, target, goal ? -1 : w.goal)};
+                       goal ? "the goal" : coins[firstStuck].name, hazardsOnTheWay(w, stuckFrom, target, goal ? -1 : w.goal)};
       return route;
     }
   }

@@ -13,18 +13,18 @@ namespace levelcheck {
 struct RouteFailure {
   enum class Kind { None, Unreachable, NoTiming };
   Kind kind = Kind::None;
-  content::Cell at;             // the coin or goal that could not be reached
-  std::string target;           // its object name
-  std::vector<int> hazards;     // for NoTiming: the moving hazards on the shortest way there
+  content::Cell at;          // the coin or goal that could not be reached
+  std::string target;        // its object name
+  std::vector<int> hazards;  // for NoTiming: the moving hazards on the shortest way there
 };
 
 struct PlannedRoute {
   bool found = false;
-  std::vector<Visit> visits;  // from the start to the goal
-  int moves = 0;              // cells walked into
-  int turns = 0;              // changes of direction: what a player has to remember
-  float seconds = 0;          // from the level start to the goal
-  float waitSeconds = 0;      // of it, standing still for a hazard
+  std::vector<Visit> visits;       // from the start to the goal
+  int moves = 0;                   // cells walked into
+  int turns = 0;                   // changes of direction: what a player has to remember
+  float seconds = 0;               // from the level start to the goal
+  float waitSeconds = 0;           // of it, standing still for a hazard
   std::vector<int> hazardsPassed;  // indices into RouteGrid::hazards(), in the order met
   RouteFailure failure;
 };

@@ -13,24 +13,52 @@ namespace {
 
 constexpr int kCoinsForThreeStars = 3;
 
-constexpr std::array<std::string_view, 13> kKnownTags = {
-    "wall", "spike", "coin", "CoinFirsts", "CoinTuto", "Light", "TNT", "tnt", "win", "Bakara", "spiky", "rb", "rb1"};
+constexpr std::array<std::string_view, 13> kKnownTags = {"wall", "spike", "coin",   "CoinFirsts", "CoinTuto", "Light", "TNT",
+                                                         "tnt",  "win",   "Bakara", "spiky",      "rb",       "rb1"};
 
 // Every fixed key of the save; the skin keys follow a pattern of their own.
-constexpr std::array kFixedKeys = {
-    keys::Restart.name, keys::MenuReturn.name, keys::SkipMenu.name, keys::LoadScene.name,
-    keys::levelSelector.name, keys::highlevel.name, keys::Coin.name, keys::CollectedCoins.name,
-    keys::HasCoins.name, keys::totalcoins.name, keys::StarsCollected.name, keys::HasStars.name,
-    keys::DestroyCoin.name, keys::visibilityTimes.name, keys::EagleVisionTimes.name,
-    keys::SlowDownTimes.name, keys::AntiWallTimes.name, keys::AntiObstaclesTimes.name,
-    keys::visibilityDuration.name, keys::EagleVisionDuration.name, keys::SlowDownDuration.name,
-    keys::antiWallDuration.name, keys::AntiObstaclesDuration.name, keys::visibilityUpgradeCoins.name,
-    keys::EagleVisionUpgradeCoins.name, keys::slowDownUpgradeCoins.name, keys::antiwallupgradeCoins.name,
-    keys::antiobstacleUpgradeCoins.name, keys::UpgradeVisibilityTimes.name,
-    keys::UpgradeEagleVisionTimes.name, keys::UpgradeSlowDownTimes.name, keys::UpgradeAntiWallTimes.name,
-    keys::UpgradeAntiObstacleTimes.name, keys::isEquipped.name, keys::doneFirstChallenge.name,
-    keys::doneSecondChallenge.name, keys::doneLastChallenge.name, keys::LastTimeClicked.name,
-    keys::LastTimeMoreClicked.name, keys::music.name, keys::SFX.name, keys::AdsRemoved.name};
+constexpr std::array kFixedKeys = {keys::Restart.name,
+                                   keys::MenuReturn.name,
+                                   keys::SkipMenu.name,
+                                   keys::LoadScene.name,
+                                   keys::levelSelector.name,
+                                   keys::highlevel.name,
+                                   keys::Coin.name,
+                                   keys::CollectedCoins.name,
+                                   keys::HasCoins.name,
+                                   keys::totalcoins.name,
+                                   keys::StarsCollected.name,
+                                   keys::HasStars.name,
+                                   keys::DestroyCoin.name,
+                                   keys::visibilityTimes.name,
+                                   keys::EagleVisionTimes.name,
+                                   keys::SlowDownTimes.name,
+                                   keys::AntiWallTimes.name,
+                                   keys::AntiObstaclesTimes.name,
+                                   keys::visibilityDuration.name,
+                                   keys::EagleVisionDuration.name,
+                                   keys::SlowDownDuration.name,
+                                   keys::antiWallDuration.name,
+                                   keys::AntiObstaclesDuration.name,
+                                   keys::visibilityUpgradeCoins.name,
+                                   keys::EagleVisionUpgradeCoins.name,
+                                   keys::slowDownUpgradeCoins.name,
+                                   keys::antiwallupgradeCoins.name,
+                                   keys::antiobstacleUpgradeCoins.name,
+                                   keys::UpgradeVisibilityTimes.name,
+                                   keys::UpgradeEagleVisionTimes.name,
+                                   keys::UpgradeSlowDownTimes.name,
+                                   keys::UpgradeAntiWallTimes.name,
+                                   keys::UpgradeAntiObstacleTimes.name,
+                                   keys::isEquipped.name,
+                                   keys::doneFirstChallenge.name,
+                                   keys::doneSecondChallenge.name,
+                                   keys::doneLastChallenge.name,
+                                   keys::LastTimeClicked.name,
+                                   keys::LastTimeMoreClicked.name,
+                                   keys::music.name,
+                                   keys::SFX.name,
+                                   keys::AdsRemoved.name};
 
 bool isSkinKey(std::string_view name) {
   // keys::skinSold(n) is "Is" + n + "SkinSold"; any number is taken, not only the skins sold today.
@@ -97,7 +125,8 @@ std::vector<Problem> checkSceneContract(const LevelSource& source) {
   for (const content::LevelEntity& e : level.entities) {
     const std::string_view tag = content::tagFor(e.kind);
     if (tag.empty() || !known(tag)) {
-      problems.push_back(problemAt(source, e.cell, "object " + e.name + " has the tag '" + std::string(tag) + "', which the game does not know"));
+      problems.push_back(problemAt(source, e.cell,
+                                   "object " + e.name + " has the tag '" + std::string(tag) + "', which the game does not know"));
     }
     using content::EntityKind;
     if (e.kind == EntityKind::Coin || e.kind == EntityKind::OneTimeCoin || e.kind == EntityKind::TutorialCoin) ++coins;
@@ -106,15 +135,17 @@ std::vector<Problem> checkSceneContract(const LevelSource& source) {
       for (int side : {-1, 1}) {
         const content::Cell beside{e.cell.column + side, e.cell.row};
         if (level.terrainAt(beside) == content::Terrain::Wall) {
-          problems.push_back(problemAt(source, e.cell, "animated hazard " + e.name + " swings into the wall at column " +
-                                                           std::to_string(beside.column + 1)));
+          problems.push_back(
+              problemAt(source, e.cell,
+                        "animated hazard " + e.name + " swings into the wall at column " + std::to_string(beside.column + 1)));
         }
       }
     }
   }
   if (coins < kCoinsForThreeStars) {
-    problems.push_back(problemAt(source, {0, -1}, "only " + std::to_string(coins) + " coins; three stars need at least " +
-                                                      std::to_string(kCoinsForThreeStars)));
+    problems.push_back(
+        problemAt(source, {0, -1},
+                  "only " + std::to_string(coins) + " coins; three stars need at least " + std::to_string(kCoinsForThreeStars)));
   }
   if (level.number == 0 && tutorialCoins == 0) {
     problems.push_back(problemAt(source, {0, -1}, "the tutorial level has no tutorial coin 't'"));
@@ -137,9 +168,9 @@ std::vector<Problem> checkNames(const std::vector<LevelSource>& levels) {
       const auto [found, added] = first.try_emplace(e.name, Place{&source, e.cell});
       if (!added) {
         const Problem earlier = problemAt(*found->second.source, found->second.cell, "");
-        problems.push_back(problemAt(source, e.cell, "object name '" + e.name + "' is used twice; the first is at " +
-                                                         earlier.file + ":" + std::to_string(earlier.line) + ":" +
-                                                         std::to_string(earlier.column)));
+        problems.push_back(problemAt(source, e.cell,
+                                     "object name '" + e.name + "' is used twice; the first is at " + earlier.file + ":" +
+                                         std::to_string(earlier.line) + ":" + std::to_string(earlier.column)));
       }
     }
   }

@@ -38,12 +38,14 @@ std::vector<int> TimedSearch::staticDistances(const std::vector<int>& targets, i
 }
 
 bool TimedSearch::seen(int restless, int relative) const {
-  const std::size_t bit = static_cast<std::size_t>(restless) * static_cast<std::size_t>(horizon_) + static_cast<std::size_t>(relative);
+  const std::size_t bit =
+      static_cast<std::size_t>(restless) * static_cast<std::size_t>(horizon_) + static_cast<std::size_t>(relative);
   return (seenBits_[bit / 64] >> (bit % 64)) & 1u;
 }
 
 void TimedSearch::markSeen(int restless, int relative, std::uint8_t from) {
-  const std::size_t bit = static_cast<std::size_t>(restless) * static_cast<std::size_t>(horizon_) + static_cast<std::size_t>(relative);
+  const std::size_t bit =
+      static_cast<std::size_t>(restless) * static_cast<std::size_t>(horizon_) + static_cast<std::size_t>(relative);
   seenBits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
   restlessFrom_[bit] = from;
 }
@@ -135,10 +137,9 @@ std::vector<Visit> TimedSearch::trace(int cell, int tick, const LegRequest& requ
   for (;;) {
     const State s = backwards.back();
     const int r = grid_.restlessIndex(s.cell);
-    const std::uint8_t from =
-        r < 0 ? calmFrom_[static_cast<std::size_t>(s.cell)]
-              : restlessFrom_[static_cast<std::size_t>(r) * static_cast<std::size_t>(horizon_) +
-                              static_cast<std::size_t>(s.tick - request.fromTick)];
+    const std::uint8_t from = r < 0 ? calmFrom_[static_cast<std::size_t>(s.cell)]
+                                    : restlessFrom_[static_cast<std::size_t>(r) * static_cast<std::size_t>(horizon_) +
+                                                    static_cast<std::size_t>(s.tick - request.fromTick)];
     if (from == kStarted) break;
     if (from == kWaited) {
       backwards.push_back({s.cell, s.tick - 1});

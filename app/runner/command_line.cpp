@@ -1,8 +1,8 @@
 #include "app/runner/command_line.h"
 
-#include <optional>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "app/runner/runner.h"
@@ -18,7 +18,7 @@ constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
 // game holds the save folder, and this one did not touch it.
 constexpr int kExitSaveInUse = 3;
 constexpr const char* kUsage = "usage: karvelo-run [--data-dir DIR] [--trace] SCRIPT  (SCRIPT - reads standard input)";
-}
+}  // namespace
 
 int runCommandLine(std::span<const std::string> args, std::istream& in, std::ostream& out, std::ostream& err) {
   session::Options options;

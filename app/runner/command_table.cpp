@@ -121,10 +121,9 @@ std::string checkSignature(const Command& command, Args args) {
     sig.remove_prefix(space + 1);
   }
   if (args.size() < required || args.size() > kinds.size()) {
-    const std::string want = required == kinds.size() ? std::to_string(required)
-                                                       : std::to_string(required) + " to " + std::to_string(kinds.size());
-    return command.words + " takes " + want + " argument" + (want == "1" ? "" : "s") + ", got " +
-           std::to_string(args.size());
+    const std::string want =
+        required == kinds.size() ? std::to_string(required) : std::to_string(required) + " to " + std::to_string(kinds.size());
+    return command.words + " takes " + want + " argument" + (want == "1" ? "" : "s") + ", got " + std::to_string(args.size());
   }
   for (std::size_t i = 0; i < args.size(); ++i)
     if (std::string why = checkKind(kinds[i], args[i]); !why.empty()) return why;

@@ -25,12 +25,12 @@ struct RunState {
   session::GameSession& session;
   std::ostream& out;
   double dt = 1.0 / 60.0;
-  bool started = false;         // the first start has happened: the engine exists
+  bool started = false;  // the first start has happened: the engine exists
   // Where the current application run began (its `start`, or the start of a `relaunch`):
   // the log, the scene loads and the ad requests a script looks at count from there.
-  std::size_t logStart = 0;     // the first log line of the run
+  std::size_t logStart = 0;            // the first log line of the run
   engine::AdRequestCounts adsAtStart;  // the ad client keeps counting across runs
-  bool stickHeld = false;       // a `stick` line has been given
+  bool stickHeld = false;              // a `stick` line has been given
   float stickX = 0, stickY = 0;
   std::vector<std::string> keysSeen;  // store keys the script named, for `print prefs`
   std::function<void()> afterFrame;   // the host's work after each frame (drawing)
@@ -45,8 +45,8 @@ struct RunState {
 };
 
 struct Command {
-  std::string words;      // "frame", "expect field"
-  std::string usage;      // "expect field Class.field V"
+  std::string words;  // "frame", "expect field"
+  std::string usage;  // "expect field Class.field V"
   // Argument kinds, space separated; a trailing '?' makes the rest optional:
   //   path member value text word bool int int32 count number seconds positive unit a|b|c
   std::string signature;
@@ -61,6 +61,7 @@ class CommandTable {
   const Command* find(const Line& line, std::size_t& named) const;
   // Empty when the line is well formed, else the reason.
   std::string check(const Line& line) const;
+
  private:
   std::vector<Command> commands_;
 };

@@ -135,8 +135,11 @@ void addActingCommands(CommandTable& table) {
                return Verdict::pass();
              }});
   table.add({"call", "call Class.Operation [ARG]", "member text?", {}, call});
-  table.add({"solid", "solid PATH", "path", {}, [](RunState& s, Args a) { return contact(s, a, engine::ContactEvent::Kind::Solid); }});
-  table.add({"volume", "volume PATH", "path", {}, [](RunState& s, Args a) { return contact(s, a, engine::ContactEvent::Kind::Volume); }});
+  table.add(
+      {"solid", "solid PATH", "path", {}, [](RunState& s, Args a) { return contact(s, a, engine::ContactEvent::Kind::Solid); }});
+  table.add({"volume", "volume PATH", "path", {}, [](RunState& s, Args a) {
+               return contact(s, a, engine::ContactEvent::Kind::Volume);
+             }});
   table.add({"make", "make PATH TAG NAME", "path text text", {}, [](RunState& s, Args a) {
                const Target t = target(s, a[0]);
                if (!t) return t.failure;
@@ -146,10 +149,8 @@ void addActingCommands(CommandTable& table) {
                kv::Collider(made).setBox({1, 1, 1}, {}, true);
                return Verdict::pass();
              }});
-  table.add({"set", "set Class.field V", "member value", [](Args a) {
-               return memberArg(a[0]).index ? "set takes no index: " + a[0].raw : std::string();
-             },
-             set});
+  table.add({"set", "set Class.field V", "member value",
+             [](Args a) { return memberArg(a[0]).index ? "set takes no index: " + a[0].raw : std::string(); }, set});
 }
 
 }  // namespace scenario

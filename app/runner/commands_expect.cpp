@@ -35,7 +35,8 @@ std::string checkPrefs(Args a) {
   if (a.size() != 3) return "expect prefs KEY " + kind + " takes one value";
   std::int64_t i = 0;
   double d = 0;
-  if (kind == "int") return parseInt(a[2].text, i) && i >= INT32_MIN && i <= INT32_MAX ? "" : "expected a 32-bit whole number, got " + a[2].raw;
+  if (kind == "int")
+    return parseInt(a[2].text, i) && i >= INT32_MIN && i <= INT32_MAX ? "" : "expected a 32-bit whole number, got " + a[2].raw;
   if (kind == "float") return parseNumber(a[2].text, d) ? "" : "expected a number, got " + a[2].raw;
   if (kind == "text") return "";
   return "expected int, float, text or absent, got " + a[1].raw;
@@ -152,7 +153,9 @@ Verdict expectLog(RunState& s, Args a, bool present) {
   if (present) {
     if (hit != lines.end()) return Verdict::pass();
     const std::size_t n = lines.size() - from;
-    return Verdict::got(n == 0 ? "no log lines" : std::to_string(n) + " log line" + (n == 1 ? "" : "s") + ", none holding it, the last " + quoteText(lines.back()));
+    return Verdict::got(n == 0 ? "no log lines"
+                               : std::to_string(n) + " log line" + (n == 1 ? "" : "s") + ", none holding it, the last " +
+                                     quoteText(lines.back()));
   }
   return passIf(hit == lines.end(), quoteText(hit == lines.end() ? "" : *hit));
 }
@@ -196,10 +199,11 @@ void addExpectCommands(CommandTable& table) {
                const float value = kv::Slider(f.object).value();
                return passIf(nearlyEqual(value, numberArg(a[1])), formatNumber(value));
              }});
-  table.add({"expect field", "expect field Class.field V", "member value", {}, [](RunState& s, Args a) { return expectField(s, a, false); }});
-  table.add({"expect static", "expect static Class.field V", "member value", [](Args a) {
-               return memberArg(a[0]).index ? "class-wide values take no index: " + a[0].raw : std::string();
-             },
+  table.add({"expect field", "expect field Class.field V", "member value", {}, [](RunState& s, Args a) {
+               return expectField(s, a, false);
+             }});
+  table.add({"expect static", "expect static Class.field V", "member value",
+             [](Args a) { return memberArg(a[0]).index ? "class-wide values take no index: " + a[0].raw : std::string(); },
              [](RunState& s, Args a) { return expectField(s, a, true); }});
   table.add({"expect tag", "expect tag PATH TAG", "path text", {}, [](RunState& s, Args a) {
                const Target t = target(s, a[0]);
@@ -207,7 +211,8 @@ void addExpectCommands(CommandTable& table) {
                return passIf(t.object.tag() == a[1].text, t.object.tag());
              }});
   table.add({"expect enabled", "expect enabled PATH KIND true|false", "path word bool", {}, expectEnabled});
-  table.add({"expect anim", "expect anim PATH PARAM V", "path text word", [](Args a) {
+  table.add({"expect anim", "expect anim PATH PARAM V", "path text word",
+             [](Args a) {
                const std::string& v = a[2].text;
                double d = 0;
                return v == "true" || v == "false" || v == "set" || v == "unset" || parseNumber(v, d)
@@ -244,7 +249,10 @@ void addExpectCommands(CommandTable& table) {
                                  nearlyEqual(p.z, numberArg(a[3]), kPositionTolerance);
                return passIf(near, formatNumber(p.x) + " " + formatNumber(p.y) + " " + formatNumber(p.z));
              }});
-  table.add({"expect ad-requests", "expect ad-requests banner|interstitial|rewarded N", "banner|interstitial|rewarded count", {},
+  table.add({"expect ad-requests",
+             "expect ad-requests banner|interstitial|rewarded N",
+             "banner|interstitial|rewarded count",
+             {},
              [](RunState& s, Args a) {
                const engine::AdKind kind = *engine::adKindNamed(a[0].text);
                const int n = s.adShowsSinceStart(kind);

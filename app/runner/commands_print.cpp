@@ -9,10 +9,10 @@ namespace scenario {
 
 namespace {
 
-constexpr const char* kComponentNames[] = {
-    "Animator", "AudioPlayer", "Collider", "CharacterMover", "RigidBody", "MeshRenderer", "PointLight",
-    "Button", "Slider", "Image", "Text", "Particles", "Joystick", "UiRect",
-    "Camera", "VirtualCamera", "CameraBrain", "PostVolume"};
+constexpr const char* kComponentNames[] = {"Animator",      "AudioPlayer", "Collider",  "CharacterMover", "RigidBody",
+                                           "MeshRenderer",  "PointLight",  "Button",    "Slider",         "Image",
+                                           "Text",          "Particles",   "Joystick",  "UiRect",         "Camera",
+                                           "VirtualCamera", "CameraBrain", "PostVolume"};
 static_assert(std::size(kComponentNames) == static_cast<std::size_t>(kv::ComponentKind::Count));
 
 void printObject(RunState& s, const Token& pathToken) {
@@ -74,8 +74,9 @@ void addPrintCommands(CommandTable& table) {
                for (const std::string& key : s.keysSeen) {
                  s.out << "  " << key << " = ";
                  if (!p.contains(key)) s.out << "absent\n";
-                 else s.out << "int " << p.loadInt(key) << " / float " << formatNumber(p.loadFloat(key)) << " / text "
-                            << quoteText(p.loadText(key)) << "\n";
+                 else
+                   s.out << "int " << p.loadInt(key) << " / float " << formatNumber(p.loadFloat(key)) << " / text "
+                         << quoteText(p.loadText(key)) << "\n";
                }
                return Verdict::pass();
              }});

@@ -18,7 +18,8 @@ Verdict needScripted(RunState& s, const char* what) {
 std::string checkClock(Args a) {
   const std::string& t = a[0].text;
   double seconds = 0;
-  if (!t.empty() && t.front() == '+') return parseNumber(t.substr(1), seconds) && seconds >= 0 ? "" : "expected +S seconds, got " + t;
+  if (!t.empty() && t.front() == '+')
+    return parseNumber(t.substr(1), seconds) && seconds >= 0 ? "" : "expected +S seconds, got " + t;
   for (char c : t)
     if (c < '0' || c > '9') return "expected ticks (100 ns since 0001-01-01) or +S, got " + t;
   std::uint64_t ticks = 0;
@@ -62,19 +63,22 @@ void addSetupCommands(CommandTable& table) {
   table.add({"ads show", "ads show complete|skip|fail", "complete|skip|fail", {}, [](RunState& s, Args a) {
                using Outcome = engine::SimulatedAdSettings::ShowOutcome;
                const std::string& o = a[0].text;
-               s.session.ads().settings().showOutcome = o == "complete" ? Outcome::Complete : o == "skip" ? Outcome::Skip : Outcome::Fail;
+               s.session.ads().settings().showOutcome = o == "complete" ? Outcome::Complete
+                                                        : o == "skip"   ? Outcome::Skip
+                                                                        : Outcome::Fail;
                return Verdict::pass();
              }});
   table.add({"ads delay", "ads delay S", "seconds", {}, [](RunState& s, Args a) {
                s.session.ads().settings().delaySeconds = numberArg(a[0]);
                return Verdict::pass();
              }});
-  table.add({"os", "os android|ios|linux", "android|ios|linux", {}, [](RunState& s, Args a) {
-               if (Verdict v = needScripted(s, "os"); !v.ok()) return v;
-               const std::string& o = a[0].text;
-               s.session.scripted()->osKind = o == "android" ? kv::OsKind::Android : o == "ios" ? kv::OsKind::IOS : kv::OsKind::Linux;
-               return Verdict::pass();
-             }});
+  table.add(
+      {"os", "os android|ios|linux", "android|ios|linux", {}, [](RunState& s, Args a) {
+         if (Verdict v = needScripted(s, "os"); !v.ok()) return v;
+         const std::string& o = a[0].text;
+         s.session.scripted()->osKind = o == "android" ? kv::OsKind::Android : o == "ios" ? kv::OsKind::IOS : kv::OsKind::Linux;
+         return Verdict::pass();
+       }});
   table.add({"clock", "clock TICKS|+S", "word", checkClock, [](RunState& s, Args a) {
                if (Verdict v = needScripted(s, "clock"); !v.ok()) return v;
                engine::ScriptedApp& app = *s.session.scripted();

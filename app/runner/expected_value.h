@@ -13,9 +13,9 @@ struct Expected {
   bool flag = false;
   std::int64_t whole = 0;
   double number = 0;
-  std::string text;        // Text, Name
-  kv::Object object;       // Object: a path's object
-  kv::FieldValue referred; // Reference: the value of @Class.field[i]
+  std::string text;         // Text, Name
+  kv::Object object;        // Object: a path's object
+  kv::FieldValue referred;  // Reference: the value of @Class.field[i]
 };
 
 // Reads the word; a reference is looked up now. Fails when the reference cannot be followed.

@@ -46,8 +46,9 @@ void Runner::setTrace(bool on) {
 void Runner::setAfterFrame(std::function<void()> afterEachFrame) { impl_->state.afterFrame = std::move(afterEachFrame); }
 
 void Runner::addCommand(std::string name, std::string usage, std::string signature, std::function<Verdict(Args)> run) {
-  impl_->table.add({std::move(name), std::move(usage), std::move(signature), {},
-                    [run = std::move(run)](RunState&, Args a) { return run(a); }});
+  impl_->table.add({std::move(name), std::move(usage), std::move(signature), {}, [run = std::move(run)](RunState&, Args a) {
+                      return run(a);
+                    }});
 }
 
 double Runner::dt() const { return impl_->state.dt; }
@@ -68,7 +69,8 @@ Verdict Runner::runLine(const Line& line) {
 
 std::string Runner::failureMessage(std::string_view scriptName, const Line& line, const Verdict& v) {
   const bool looking = !line.words.empty() && line.words[0].text == "expect";
-  std::string out = std::string(scriptName) + ":" + std::to_string(line.number) + ": expected " + line.text(looking ? 1 : 0) + " got";
+  std::string out =
+      std::string(scriptName) + ":" + std::to_string(line.number) + ": expected " + line.text(looking ? 1 : 0) + " got";
   out += v.kind == Verdict::Kind::Reason ? ": " : " ";
   return out + v.text;
 }

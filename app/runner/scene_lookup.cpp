@@ -60,10 +60,8 @@ kv::Behaviour* SceneLookup::instance(std::string_view className, std::string& wh
     if (!first) first = b;
   }
   if (first) return first;
-  if (inactiveOwner)
-    why = missing + " (its object " + inactiveOwner.name() + " never became active)";
-  else
-    why = missing + " (none in the scene)";
+  if (inactiveOwner) why = missing + " (its object " + inactiveOwner.name() + " never became active)";
+  else why = missing + " (none in the scene)";
   return nullptr;
 }
 

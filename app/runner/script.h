@@ -22,7 +22,7 @@ struct Line {
 };
 
 struct Script {
-  std::string name;  // as the messages name it: the path given, or "stdin"
+  std::string name;         // as the messages name it: the path given, or "stdin"
   std::vector<Line> lines;  // only lines that hold words
 };
 

@@ -33,9 +33,9 @@ struct PathStep {
 struct Path {
   bool fromField = false;  // @Class.field[i]
   MemberRef field;
-  std::string rootName;    // /NAME
+  std::string rootName;  // /NAME
   std::vector<PathStep> steps;
-  std::string text;        // the whole path as written
+  std::string text;                               // the whole path as written
   std::string textUpTo(std::size_t steps) const;  // the root and the first `steps` steps
 };
 

@@ -47,7 +47,8 @@ std::string quoteText(std::string_view text) {
 namespace {
 std::string describeOne(const kv::Object& o) { return o ? o.name() : "none"; }
 std::string describeOne(const kv::AudioClip& c) { return c ? c.name() : "none"; }
-template <class T> std::string describeList(const std::vector<T>& l) {
+template <class T>
+std::string describeList(const std::vector<T>& l) {
   std::string out = "[";
   for (std::size_t i = 0; i < l.size(); ++i) out += (i ? ", " : "") + describeOne(l[i]);
   return out + "]";

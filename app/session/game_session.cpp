@@ -21,6 +21,7 @@ class AdPump : public engine::FrameSystem {
   void beforeFrame(float unscaledDt) override {
     if (!adHadTheFrame_) ads_.update(unscaledDt);
   }
+
  private:
   engine::SimulatedAdClient& ads_;
   const bool& adHadTheFrame_;
@@ -63,8 +64,7 @@ void GameSession::lockSave(const std::filesystem::path& folder) {
   saveLock_ = engine::SaveLock::acquire(folder, outcome, why);
   if (outcome == engine::SaveLock::Outcome::HeldElsewhere) {
     saveInUse_ = true;
-    saveInUseReason_ = "The game is already running on this save (" + folder.string() +
-                       "). Close the other copy first.";
+    saveInUseReason_ = "The game is already running on this save (" + folder.string() + "). Close the other copy first.";
     log_.add("prefs: " + why + "; not starting on this save");
   } else if (outcome == engine::SaveLock::Outcome::Unavailable) {
     log_.add("prefs: " + why + "; a second copy of the game could write the same save");
@@ -92,7 +92,7 @@ void GameSession::openStore() {
 }
 
 void GameSession::makeEngine() {
-  engine_.reset();   // its scene goes first: the physics hears every body leave
+  engine_.reset();  // its scene goes first: the physics hears every body leave
   physics_.reset();
   engine_ = std::make_unique<engine::Engine>(engine::EngineServices{prefs_.get(), &app(), ads_.get()});
   engine::physics::Settings physicsSettings;

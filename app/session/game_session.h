@@ -16,7 +16,7 @@ namespace engine {
 class SaveLock;
 class SimulatedAdClient;
 class SqlitePrefsStore;
-}
+}  // namespace engine
 
 namespace session {
 
@@ -42,13 +42,13 @@ class GameSession {
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
-  void start(float firstFrameDt);   // a new application run: scene 0 and its first frame
+  void start(float firstFrameDt);  // a new application run: scene 0 and its first frame
   // One frame of dt real seconds. While a full-screen ad covers the screen it only hands the
   // ad its time: no game frame runs and no game time passes.
   void frame(float dt);
-  void quit();                      // quit hooks, the store closed; frames do nothing after
-  void pause();                     // pause hooks
-  void resume();                    // pause hooks told the player is back
+  void quit();                        // quit hooks, the store closed; frames do nothing after
+  void pause();                       // pause hooks
+  void resume();                      // pause hooks told the player is back
   void relaunch(float firstFrameDt);  // quit, then a new application run on the same store
   bool running() const;
   // Another running copy of the game holds this save: this one does not start on it (start()
@@ -64,7 +64,7 @@ class GameSession {
   engine::Engine& engine() { return *engine_; }
   engine::LogBook& log() { return log_; }
   kv::PrefsStore& prefs() { return *prefs_; }
-  engine::ScriptedApp* scripted() { return scripted_.get(); }   // null with real services
+  engine::ScriptedApp* scripted() { return scripted_.get(); }  // null with real services
   engine::SystemApp* system() { return system_.get(); }
   engine::SimulatedAdClient& ads() { return *ads_; }
   kv::AppServices& app();
@@ -88,7 +88,7 @@ class GameSession {
   engine::SqlitePrefsStore* save_ = nullptr;  // prefs_ when it is the file on disk
   double sinceRetry_ = 0;                     // real seconds since the last retry between frames
   bool wasUnsaved_ = false;
-  double savedAgainShown_ = 0;                // real seconds left of the "saved again" line
+  double savedAgainShown_ = 0;  // real seconds left of the "saved again" line
   std::unique_ptr<engine::SimulatedAdClient> ads_;
   std::unique_ptr<engine::PhysicsBackend> physics_;
   std::unique_ptr<engine::FrameSystem> adPump_;

@@ -14,12 +14,14 @@ namespace {
 web::WebGame* theGame = nullptr;
 
 // Module.karveloProbe(keys): see app/web/probe.h.
+// clang-format off
 EM_JS(void, karvelo_define_probe, (), {
   Module.karveloProbe = function(keys) {
     var list = (keys || []).map(String).join("\n");
     return JSON.parse(Module.ccall("karvelo_probe", "string", ["string"], [list]));
   };
 });
+// clang-format on
 
 }  // namespace
 

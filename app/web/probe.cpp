@@ -175,7 +175,12 @@ std::string probeJson(WebGame& game, const std::vector<std::string>& keys) {
     kv::AppServices& app = sys->app();
     j += ",\"online\":" + std::string(app.internetReachable() ? "true" : "false");
     const kv::OsKind os = app.os();
-    j += ",\"os\":\"" + std::string(os == kv::OsKind::IOS ? "ios" : os == kv::OsKind::Android ? "android" : os == kv::OsKind::Linux ? "linux" : "other") + "\"";
+    j += ",\"os\":\"" +
+         std::string(os == kv::OsKind::IOS       ? "ios"
+                     : os == kv::OsKind::Android ? "android"
+                     : os == kv::OsKind::Linux   ? "linux"
+                                                 : "other") +
+         "\"";
   }
   return j + "}";
 }

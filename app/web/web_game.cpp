@@ -23,11 +23,13 @@ namespace {
 void logLine(std::string_view line) { std::cout << line << std::endl; }
 
 // What the page shows around the game (index.html): each call is a no-op on a page without it.
+// clang-format off
 EM_JS(void, karvelo_page_started, (), { if (Module.karveloStarted) Module.karveloStarted(); });
 EM_JS(void, karvelo_page_failed, (const char* kind, const char* detail), {
   if (Module.karveloFailed) Module.karveloFailed(UTF8ToString(kind), UTF8ToString(detail));
 });
 EM_JS(void, karvelo_page_ended, (int wentBack), { if (Module.karveloEnded) Module.karveloEnded(!!wentBack); });
+// clang-format on
 
 void frameOf(void* game) { static_cast<WebGame*>(game)->tick(); }
 

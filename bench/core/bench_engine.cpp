@@ -9,12 +9,11 @@
 #include <new>
 #include <vector>
 
-#include "bench/common/allocation_count.h"
 #include "../../tests/core/fixture.h"
+#include "bench/common/allocation_count.h"
 #include "platform/behaviour.h"
 #include "platform/time.h"
 #include "platform/tween.h"
-
 
 namespace {
 

@@ -123,9 +123,7 @@ Level build(World& world) {
         h.base.y = 0.6f;
         h.id = world.addCollider(user++, Shape::box({1.6f, 0.2f, 0.2f}), {h.base, {}}, false, true);
         break;
-      case Hazard::Motion::Rise:
-        h.id = world.addCollider(user++, Shape::box({0.8f, 1, 0.8f}), {h.base, {}}, false, true);
-        break;
+      case Hazard::Motion::Rise: h.id = world.addCollider(user++, Shape::box({0.8f, 1, 0.8f}), {h.base, {}}, false, true); break;
       case Hazard::Motion::Coin:
         h.base.y = 1;
         h.id = world.addCollider(user++, Shape::box({0.6f, 0.6f, 0.1f}), {h.base, {}}, true, true);
@@ -140,15 +138,11 @@ void moveHazards(World& world, const Level& level, float t) {
   for (const Hazard& h : level.hazards) {
     const float a = t + h.phase;
     switch (h.motion) {
-      case Hazard::Motion::Spin:
-        world.setPose(h.id, {h.base, Quat::angleAxis(a * 120.0f, kv::kUp)});
-        break;
+      case Hazard::Motion::Spin: world.setPose(h.id, {h.base, Quat::angleAxis(a * 120.0f, kv::kUp)}); break;
       case Hazard::Motion::Rise:  // a spike sinking into the floor and rising, resting at the top
         world.setPose(h.id, {h.base + Vec3{0, std::min(0.0f, std::sin(a)) * 2.0f + 0.5f, 0}, {}});
         break;
-      case Hazard::Motion::Coin:
-        world.setPose(h.id, {h.base, Quat::angleAxis(a * 50.0f, kv::kUp)});
-        break;
+      case Hazard::Motion::Coin: world.setPose(h.id, {h.base, Quat::angleAxis(a * 50.0f, kv::kUp)}); break;
     }
   }
 }
@@ -165,8 +159,8 @@ void run(int frames, bool withBody) {
   World world;
   const Level level = build(world);
   const CharacterId player = world.addCharacter(100000, 0.5f, 2, {0, 1, 0}, {0, 0, 0});
-  const auto wheel = withBody ? world.addRigidBody(100001, Shape::sphere(0.5f), 1, {{0, 0.5f, 2.0f}, {}})
-                              : engine::physics::BodyId{};
+  const auto wheel =
+      withBody ? world.addRigidBody(100001, Shape::sphere(0.5f), 1, {{0, 0.5f, 2.0f}, {}}) : engine::physics::BodyId{};
 
   std::vector<double> stepMove, whole;
   stepMove.reserve(static_cast<std::size_t>(frames));
@@ -212,17 +206,17 @@ void run(int frames, bool withBody) {
   for (double v : stepMove) sum += v;
   for (double v : whole) sumWhole += v;
   const Vec3 p = world.character(player)->position;
-  std::printf("level: %d walls, %zu moving hazards (1 in 6 a trigger coin), 1 character, %s\n", level.walls,
-              level.hazards.size(), withBody ? "1 rigid body under torque" : "no rigid body");
+  std::printf("level: %d walls, %zu moving hazards (1 in 6 a trigger coin), 1 character, %s\n", level.walls, level.hazards.size(),
+              withBody ? "1 rigid body under torque" : "no rigid body");
   std::printf("  frames: %d measured after %d warm-up\n", frames, warmup);
-  std::printf("  step + 2 moves: mean %.2f us, median %.2f us, p99 %.2f us (the step alone: mean %.2f us)\n",
-              sum / frames, percentile(stepMove, 0.5), percentile(stepMove, 0.99), stepOnly / frames);
-  std::printf("  whole frame (300 setPose + step + moves + camera ray): mean %.2f us, p99 %.2f us\n",
-              sumWhole / frames, percentile(whole, 0.99));
-  std::printf("  allocations per frame: operator new %.3f, Bullet %.3f (totals %ld, %ld)\n",
-              static_cast<double>(news) / frames, static_cast<double>(bulletAllocs) / frames, news, bulletAllocs);
-  std::printf("  contacts begun %ld, trigger entries %ld, player ended at (%.2f, %.2f, %.2f)\n", contacts, entries,
-              p.x, p.y, p.z);
+  std::printf("  step + 2 moves: mean %.2f us, median %.2f us, p99 %.2f us (the step alone: mean %.2f us)\n", sum / frames,
+              percentile(stepMove, 0.5), percentile(stepMove, 0.99), stepOnly / frames);
+  std::printf("  whole frame (300 setPose + step + moves + camera ray): mean %.2f us, p99 %.2f us\n", sumWhole / frames,
+              percentile(whole, 0.99));
+  std::printf("  allocations per frame: operator new %.3f, Bullet %.3f (totals %ld, %ld)\n", static_cast<double>(news) / frames,
+              static_cast<double>(bulletAllocs) / frames, news, bulletAllocs);
+  std::printf("  contacts begun %ld, trigger entries %ld, player ended at (%.2f, %.2f, %.2f)\n", contacts, entries, p.x, p.y,
+              p.z);
 }
 
 }  // namespace

@@ -55,8 +55,9 @@ int main(int argc, char** argv) {
   Figures durable{}, memory{};
   bool inMemoryOnly = false;
   {
-    engine::SqlitePrefsStore sqlite(std::filesystem::path(folder) / "prefs.sqlite",
-                                    [](std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); });
+    engine::SqlitePrefsStore sqlite(std::filesystem::path(folder) / "prefs.sqlite", [](std::string_view line) {
+      std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    });
     inMemoryOnly = sqlite.inMemoryOnly();
     timeStoreInt(sqlite, 50);  // warm-up: the file, its log and the page cache
     durable = timeStoreInt(sqlite, count);

@@ -118,11 +118,11 @@ int main(int argc, char** argv) {
     bare.push_back(ms(floorDone - done));
   }
   const engine::render::FrameStats& st = renderer->stats();
-  std::printf("per frame: %d instances submitted, %d culled, %d draw calls, %d lights, %d particles, %d UI quads\n",
-              st.submitted, st.culled, st.drawCalls, st.lights, st.particles, st.uiQuads);
+  std::printf("per frame: %d instances submitted, %d culled, %d draw calls, %d lights, %d particles, %d UI quads\n", st.submitted,
+              st.culled, st.drawCalls, st.lights, st.particles, st.uiQuads);
   const Summary f = summarise(frame), b = summarise(bare), c = summarise(cpu);
-  std::printf("frame (build + draw + glFinish): median %.2f ms, p99 %.2f ms, worst %.2f ms over %d frames\n", f.median,
-              f.p99, f.worst, frames);
+  std::printf("frame (build + draw + glFinish): median %.2f ms, p99 %.2f ms, worst %.2f ms over %d frames\n", f.median, f.p99,
+              f.worst, frames);
   std::printf("floor (clear + present + glFinish): median %.2f ms, p99 %.2f ms\n", b.median, b.p99);
   std::printf("CPU building the frame outside GL: median %.3f ms, p99 %.3f ms\n", c.median, c.p99);
   return 0;

@@ -58,7 +58,8 @@ void drawHud(UiLayer& ui, int coins, float lightLeft, kv::Vec3 stick) {
   count.shadow = {0, 0, 0, 0.7f};
   ui.text({136, 970, 250, 80}, text, count);
   // Stars of the level so far, top centre.
-  for (int i = 0; i < 3; ++i) ui.image({w * 0.5f - 120 + 80.0f * static_cast<float>(i), 975, 72, 72}, i < 2 ? "star" : "star-empty");
+  for (int i = 0; i < 3; ++i)
+    ui.image({w * 0.5f - 120 + 80.0f * static_cast<float>(i), 975, 72, 72}, i < 2 ? "star" : "star-empty");
   // Pause, top right.
   ui.button({w - 140, 960, 100, 100}, {0.16f, 0.18f, 0.26f, 0.9f}, ButtonLook::Normal, 30);
   ui.image({w - 120, 980, 60, 60}, "pause");

@@ -77,12 +77,14 @@ Level makeLevel(int rooms, int hazards, int coins, std::uint32_t seed) {
       const kv::Vec3 c{static_cast<float>(x) + 0.5f, 0, static_cast<float>(z) + 0.5f};
       // Floor stones differ a little from each other, as laid by hand.
       const float shade = 0.32f + 0.05f * rng.unit() + ((x + z) % 2 == 0 ? 0.025f : 0.0f);
-      level.fixed.push_back({kv::Mesh::Box, {c.x, -0.1f, c.z}, {1.0f, 0.2f, 1.0f},
-                             stone(shade * 0.96f, shade * 0.98f, shade * 1.06f, 0.1f)});
+      level.fixed.push_back(
+          {kv::Mesh::Box, {c.x, -0.1f, c.z}, {1.0f, 0.2f, 1.0f}, stone(shade * 0.96f, shade * 0.98f, shade * 1.06f, 0.1f)});
       ++level.floors;
       if (wallAt(x, z)) {
         const float w = 0.6f + 0.05f * rng.unit();
-        level.fixed.push_back({kv::Mesh::Box, {c.x, kWallHeight * 0.5f, c.z}, {1.0f, kWallHeight, 1.0f},
+        level.fixed.push_back({kv::Mesh::Box,
+                               {c.x, kWallHeight * 0.5f, c.z},
+                               {1.0f, kWallHeight, 1.0f},
                                stone(w * 0.82f, w * 0.86f, w * 1.08f, 0.2f)});
         ++level.walls;
       } else {
@@ -97,32 +99,57 @@ Level makeLevel(int rooms, int hazards, int coins, std::uint32_t seed) {
   for (int i = 0; i < hazards && next < open.size(); ++i, ++next) {
     const kv::Vec3 c = open[next];
     if (i % 3 == 0) {
-      level.moving.push_back({kv::Mesh::Blade, {c.x, 0.35f, c.z}, {0.95f, 1.0f, 0.95f},
-                              {{0.75f, 0.78f, 0.82f, 1}, {0, 0, 0, 1}, 0.85f}, 240, 0, rng.unit() * 6});
-      level.moving.push_back({kv::Mesh::Cylinder, {c.x, 0.15f, c.z}, {0.12f, 0.15f, 0.12f},
-                              {{0.3f, 0.3f, 0.33f, 1}, {0, 0, 0, 1}, 0.4f}});
+      level.moving.push_back({kv::Mesh::Blade,
+                              {c.x, 0.35f, c.z},
+                              {0.95f, 1.0f, 0.95f},
+                              {{0.75f, 0.78f, 0.82f, 1}, {0, 0, 0, 1}, 0.85f},
+                              240,
+                              0,
+                              rng.unit() * 6});
+      level.moving.push_back(
+          {kv::Mesh::Cylinder, {c.x, 0.15f, c.z}, {0.12f, 0.15f, 0.12f}, {{0.3f, 0.3f, 0.33f, 1}, {0, 0, 0, 1}, 0.4f}});
     } else {
-      level.moving.push_back({kv::Mesh::Spike, {c.x, 0.2f, c.z}, {0.85f, 0.45f, 0.85f},
-                              {{0.62f, 0.64f, 0.68f, 1}, {0, 0, 0, 1}, 0.75f}, 0, 0.16f, rng.unit() * 6});
+      level.moving.push_back({kv::Mesh::Spike,
+                              {c.x, 0.2f, c.z},
+                              {0.85f, 0.45f, 0.85f},
+                              {{0.62f, 0.64f, 0.68f, 1}, {0, 0, 0, 1}, 0.75f},
+                              0,
+                              0.16f,
+                              rng.unit() * 6});
     }
     ++level.hazards;
   }
   for (int i = 0; i < coins && next < open.size(); ++i, ++next) {
     const kv::Vec3 c = open[next];
-    level.moving.push_back({kv::Mesh::Coin, {c.x, 0.5f, c.z}, {0.5f, 0.5f, 0.5f},
-                            {{1.0f, 0.8f, 0.3f, 1}, {0.42f, 0.34f, 0.1f, 1}, 0.85f}, 120, 0.06f, rng.unit() * 6});
+    level.moving.push_back({kv::Mesh::Coin,
+                            {c.x, 0.5f, c.z},
+                            {0.5f, 0.5f, 0.5f},
+                            {{1.0f, 0.8f, 0.3f, 1}, {0.42f, 0.34f, 0.1f, 1}, 0.85f},
+                            120,
+                            0.06f,
+                            rng.unit() * 6});
     ++level.coins;
   }
   // The way out and a light pickup.
   if (next < open.size()) {
     const kv::Vec3 c = open[next++];
-    level.moving.push_back({kv::Mesh::Torus, {c.x, 0.55f, c.z}, {0.8f, 0.8f, 0.8f},
-                            {{0.3f, 1.0f, 0.55f, 1}, {0.2f, 0.75f, 0.35f, 1}, 0.6f}, 60, 0.05f, 0});
+    level.moving.push_back({kv::Mesh::Torus,
+                            {c.x, 0.55f, c.z},
+                            {0.8f, 0.8f, 0.8f},
+                            {{0.3f, 1.0f, 0.55f, 1}, {0.2f, 0.75f, 0.35f, 1}, 0.6f},
+                            60,
+                            0.05f,
+                            0});
   }
   if (next < open.size()) {
     const kv::Vec3 c = open[next++];
-    level.moving.push_back({kv::Mesh::Sphere, {c.x, 0.5f, c.z}, {0.3f, 0.3f, 0.3f},
-                            {{1.0f, 0.95f, 0.6f, 1}, {0.9f, 0.8f, 0.4f, 1}, 0.5f}, 0, 0.08f, 0});
+    level.moving.push_back({kv::Mesh::Sphere,
+                            {c.x, 0.5f, c.z},
+                            {0.3f, 0.3f, 0.3f},
+                            {{1.0f, 0.95f, 0.6f, 1}, {0.9f, 0.8f, 0.4f, 1}, 0.5f},
+                            0,
+                            0.08f,
+                            0});
   }
   return level;
 }

@@ -14,17 +14,17 @@ struct Piece {
   kv::Vec3 position;
   kv::Vec3 scale;
   kv::Material material;
-  float spin = 0;        // degrees per second about y
-  float bob = 0;         // metres of up-and-down
+  float spin = 0;  // degrees per second about y
+  float bob = 0;   // metres of up-and-down
   float phase = 0;
 };
 
 struct Level {
-  int size = 0;                        // tiles per side
-  std::vector<std::uint8_t> wall;      // size * size, 1 where a wall stands
-  std::vector<Piece> fixed;            // floor and walls: merged once
-  std::vector<Piece> moving;           // hazards, coins, pickups
-  kv::Vec3 start{};                    // the hero's tile
+  int size = 0;                    // tiles per side
+  std::vector<std::uint8_t> wall;  // size * size, 1 where a wall stands
+  std::vector<Piece> fixed;        // floor and walls: merged once
+  std::vector<Piece> moving;       // hazards, coins, pickups
+  kv::Vec3 start{};                // the hero's tile
   kv::Vec3 centre{};
   int hazards = 0, coins = 0, floors = 0, walls = 0;
 };

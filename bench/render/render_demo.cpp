@@ -124,13 +124,14 @@ int main(int argc, char** argv) {
       if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
         switch (e.key.keysym.sym) {
           case SDLK_ESCAPE: running = false; break;
-          case SDLK_l: s.light = !s.light; s.lightLeft = 1; break;
+          case SDLK_l:
+            s.light = !s.light;
+            s.lightLeft = 1;
+            break;
           case SDLK_b: s.blur = !s.blur; break;
           case SDLK_m: s.menu = !s.menu; break;
           case SDLK_f: window->toggleFullscreen(); break;
-          case SDLK_SPACE:
-            renderer->particles().burst({s.hero + kv::Vec3{0, 0.6f, 0}, {1, 0.8f, 0.3f, 1}, 48, 3, 0.9f});
-            break;
+          case SDLK_SPACE: renderer->particles().burst({s.hero + kv::Vec3{0, 0.6f, 0}, {1, 0.8f, 0.3f, 1}, 48, 3, 0.9f}); break;
           default: break;
         }
       }

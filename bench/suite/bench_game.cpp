@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/common/allocation_count.h"
 #include "app/session/game_session.h"
+#include "bench/common/allocation_count.h"
 #include "content/level_format/level_files.h"
 #include "content/scene/scene0.h"
 #include "engine/core/world.h"
@@ -30,7 +30,6 @@
 #include "platform/input.h"
 #include "platform/registry.h"
 #include "play/GameManager.h"
-
 
 namespace {
 
@@ -215,8 +214,8 @@ int main(int argc, char** argv) {
               all.reload.median, all.reload.p99, one.reload.median);
   std::printf("  play frame, level %d, walking        median %7.3f ms  p99 %7.3f ms   allocations/frame %.2f, walked %.1f\n",
               largest.number, play.play.median, play.play.p99, play.allocationsPerPlayFrame, static_cast<double>(play.walked));
-  std::printf("  menu frame (idle)                    median %7.3f ms  p99 %7.3f ms   allocations/frame %.2f\n",
-              play.menu.median, play.menu.p99, play.allocationsPerMenuFrame);
+  std::printf("  menu frame (idle)                    median %7.3f ms  p99 %7.3f ms   allocations/frame %.2f\n", play.menu.median,
+              play.menu.p99, play.allocationsPerMenuFrame);
   if (results) {
     std::printf("result largest_level %d\n", largest.number);
     std::printf("result levels %d\n", largest.levels);

@@ -21,17 +21,14 @@ constexpr int kMaxLevelNumber = 999;
 std::optional<std::string_view> numberDigits(std::string_view fileName) {
   if (fileName.size() <= kPrefix.size() + kSuffix.size()) return std::nullopt;
   if (!fileName.starts_with(kPrefix) || !fileName.ends_with(kSuffix)) return std::nullopt;
-  const std::string_view digits =
-      fileName.substr(kPrefix.size(), fileName.size() - kPrefix.size() - kSuffix.size());
+  const std::string_view digits = fileName.substr(kPrefix.size(), fileName.size() - kPrefix.size() - kSuffix.size());
   if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
   }
   return digits;
 }
 
-ParseError wholeFile(const std::filesystem::path& path, std::string message) {
-  return {path.string(), 0, 0, std::move(message)};
-}
+ParseError wholeFile(const std::filesystem::path& path, std::string message) { return {path.string(), 0, 0, std::move(message)}; }
 
 }  // namespace
 
@@ -78,9 +75,8 @@ LevelDirectory loadLevelDirectory(const std::filesystem::path& directory) {
     if (!numberDigits(name)) continue;
     const std::optional<int> number = levelNumberOfFileName(name);
     if (!number) {
-      result.problems.push_back(wholeFile(entry->path(), "level numbers run from 0 to " +
-                                                             std::to_string(kMaxLevelNumber) +
-                                                             "; file left out"));
+      result.problems.push_back(
+          wholeFile(entry->path(), "level numbers run from 0 to " + std::to_string(kMaxLevelNumber) + "; file left out"));
       continue;
     }
     files[*number].push_back(entry->path());
@@ -101,9 +97,8 @@ LevelDirectory loadLevelDirectory(const std::filesystem::path& directory) {
     std::vector<std::filesystem::path>& paths = found->second;
     if (paths.size() > 1) {
       std::sort(paths.begin(), paths.end());
-      result.levels.emplace_back(wholeFile(paths[1], "a second file for level " +
-                                                         std::to_string(number) + " besides " +
-                                                         paths[0].filename().string()));
+      result.levels.emplace_back(
+          wholeFile(paths[1], "a second file for level " + std::to_string(number) + " besides " + paths[0].filename().string()));
       continue;
     }
     result.levels.push_back(loadLevelFile(paths[0]));

@@ -7,8 +7,7 @@ namespace content {
 
 kv::Vec3 cellCentre(const GridShape& grid, Cell cell) {
   const float size = grid.cellSize;
-  return {(static_cast<float>(cell.column) + 0.5f) * size, 0.0f,
-          (static_cast<float>(grid.rows - cell.row) - 0.5f) * size};
+  return {(static_cast<float>(cell.column) + 0.5f) * size, 0.0f, (static_cast<float>(grid.rows - cell.row) - 0.5f) * size};
 }
 
 std::optional<Cell> cellAt(const GridShape& grid, kv::Vec3 position) {

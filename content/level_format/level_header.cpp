@@ -19,13 +19,10 @@ bool isControl(char c) {
   return byte < 0x20 || byte == 0x7f;
 }
 
-HeaderLineOutcome problem(int column, std::string message) {
-  return {false, LineProblem{column, std::move(message)}};
-}
+HeaderLineOutcome problem(int column, std::string message) { return {false, LineProblem{column, std::move(message)}}; }
 
 std::string twice(std::string_view key, int firstLine) {
-  return "header '" + std::string(key) + "' given twice; the first is at line " +
-         std::to_string(firstLine);
+  return "header '" + std::string(key) + "' given twice; the first is at line " + std::to_string(firstLine);
 }
 
 std::optional<int> levelNumber(std::string_view value) {
@@ -60,8 +57,7 @@ std::string quoteByte(char byte) {
   return text;
 }
 
-HeaderLineOutcome readHeaderLine(std::string_view line, int lineNumber, LevelHeader& header,
-                                 std::optional<int> expectedNumber) {
+HeaderLineOutcome readHeaderLine(std::string_view line, int lineNumber, LevelHeader& header, std::optional<int> expectedNumber) {
   bool blank = true;
   for (char c : line) blank = blank && isSpace(c);
   if (blank || line[0] == ';') return {};
@@ -83,8 +79,7 @@ HeaderLineOutcome readHeaderLine(std::string_view line, int lineNumber, LevelHea
   const int valueColumn = static_cast<int>(first) + 1;
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (isControl(value[i])) {
-      return problem(valueColumn + static_cast<int>(i),
-                     "control character " + quoteByte(value[i]) + " in a header value");
+      return problem(valueColumn + static_cast<int>(i), "control character " + quoteByte(value[i]) + " in a header value");
     }
   }
 
@@ -106,8 +101,7 @@ HeaderLineOutcome readHeaderLine(std::string_view line, int lineNumber, LevelHea
     const std::optional<int> number = levelNumber(value);
     if (!number) return problem(valueColumn, "the level number must be a whole number from 0 to 999");
     if (expectedNumber && *number != *expectedNumber) {
-      return problem(valueColumn, "level number " + std::to_string(*number) +
-                                      " does not match the file name, which says " +
+      return problem(valueColumn, "level number " + std::to_string(*number) + " does not match the file name, which says " +
                                       std::to_string(*expectedNumber));
     }
     header.number = *number;

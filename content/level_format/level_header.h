@@ -28,8 +28,7 @@ struct HeaderLineOutcome {
 
 // Reads one header line (without its line break) into `header`: an entry, a blank line, a
 // ';' comment or the "grid:" line that ends the header.
-HeaderLineOutcome readHeaderLine(std::string_view line, int lineNumber, LevelHeader& header,
-                                 std::optional<int> expectedNumber);
+HeaderLineOutcome readHeaderLine(std::string_view line, int lineNumber, LevelHeader& header, std::optional<int> expectedNumber);
 
 // How a byte is quoted in messages: 'x' when printable, byte 0x1F otherwise.
 std::string quoteByte(char byte);

@@ -48,8 +48,7 @@ struct Place {
 };
 
 std::string firstAt(const Place& place) {
-  return "the first is at line " + std::to_string(place.line) + ", column " +
-         std::to_string(place.column);
+  return "the first is at line " + std::to_string(place.line) + ", column " + std::to_string(place.column);
 }
 
 class GridReader {
@@ -73,8 +72,7 @@ class GridReader {
       if (auto problem = takeCell(line[i], {lineNumber, static_cast<int>(i) + 1})) return problem;
     }
     if (line.size() > static_cast<std::size_t>(kMaxGridSide)) {
-      return error(lineNumber, kMaxGridSide + 1,
-                   "row wider than " + std::to_string(kMaxGridSide) + " cells");
+      return error(lineNumber, kMaxGridSide + 1, "row wider than " + std::to_string(kMaxGridSide) + " cells");
     }
     if (rows_.empty()) firstRowLine_ = lineNumber;
     rows_.push_back(line);
@@ -160,8 +158,7 @@ class GridReader {
 
 }  // namespace
 
-LevelParse parseLevel(std::string_view text, std::string_view fileName,
-                      std::optional<int> expectedNumber) {
+LevelParse parseLevel(std::string_view text, std::string_view fileName, std::optional<int> expectedNumber) {
   const auto fail = [&](int line, int column, std::string message) -> LevelParse {
     return ParseError{std::string(fileName), line, column, std::move(message)};
   };

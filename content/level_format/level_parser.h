@@ -16,7 +16,6 @@ inline constexpr std::size_t kMaxLevelFileBytes = 256 * 1024;
 // The level, or the first thing in reading order that the format does not allow. Never
 // throws; its work grows with the length of the text, whatever the text holds. When
 // `expectedNumber` is given, the header's level number must equal it.
-LevelParse parseLevel(std::string_view text, std::string_view fileName,
-                      std::optional<int> expectedNumber = std::nullopt);
+LevelParse parseLevel(std::string_view text, std::string_view fileName, std::optional<int> expectedNumber = std::nullopt);
 
 }  // namespace content

@@ -33,15 +33,14 @@ constexpr kv::Material kSilver = shiny(0.78f, 0.8f, 0.86f);
 constexpr kv::Material kSteelDark = shiny(0.42f, 0.44f, 0.5f);
 
 // ---- proportions: a round head on a short body ----
-constexpr float kHeadY = 1.2f;       // the head's centre; the "Head" group sits there
-constexpr float kHeadSize = 0.5f;    // diameter
+constexpr float kHeadY = 1.2f;     // the head's centre; the "Head" group sits there
+constexpr float kHeadSize = 0.5f;  // diameter
 constexpr float kTorsoY = 0.68f;
 constexpr float kShoulderX = 0.3f;
 
 class Figure {
  public:
-  explicit Figure(kv::Object character)
-      : body_(kv::createObject("Body", character)), head_(kv::createObject("Head", character)) {
+  explicit Figure(kv::Object character) : body_(kv::createObject("Body", character)), head_(kv::createObject("Head", character)) {
     head_.setLocalPosition({0, kHeadY, 0});
   }
 
@@ -159,7 +158,8 @@ void theAlien(const Figure& f) {
   f.belt(kSilver, 0.52f);
   f.skull(skin, {0.64f, 0.56f, 0.6f});
   for (float side : {-1.0f, 1.0f}) {
-    f.head("Eye", Mesh::Sphere, shiny(0.02f, 0.02f, 0.03f), {side * 0.13f, 0.02f, 0.25f}, {0.16f, 0.22f, 0.07f}, {0, side * 14, side * -24});
+    f.head("Eye", Mesh::Sphere, shiny(0.02f, 0.02f, 0.03f), {side * 0.13f, 0.02f, 0.25f}, {0.16f, 0.22f, 0.07f},
+           {0, side * 14, side * -24});
     f.head("Antenna", Mesh::Cylinder, skin, {side * 0.12f, 0.36f, 0}, {0.035f, 0.12f, 0.035f}, {0, 0, side * -22});
     f.head("Antenna Tip", Mesh::Sphere, tip, {side * 0.17f, 0.48f, 0}, {0.1f, 0.1f, 0.1f});
   }
@@ -251,7 +251,8 @@ void theKing(const Figure& f) {
     const kv::Vec3 at = kv::Quat::angleAxis(a, kv::kUp).rotate({0, 0, 0.17f});
     f.head("Crown Point", Mesh::Cone, kGold, {at.x, 0.35f, at.z}, {0.1f, 0.16f, 0.1f});
   }
-  f.head("Jewel", Mesh::Sphere, {{0.9f, 0.05f, 0.15f, 1}, {0.2f, 0.0f, 0.03f, 1}, 0.9f}, {0, 0.24f, 0.21f}, {0.07f, 0.07f, 0.04f});
+  f.head("Jewel", Mesh::Sphere, {{0.9f, 0.05f, 0.15f, 1}, {0.2f, 0.0f, 0.03f, 1}, 0.9f}, {0, 0.24f, 0.21f},
+         {0.07f, 0.07f, 0.04f});
 }
 
 // Blue-violet skin, a saffron turban with a red jewel, a gold sash, a smoke tail instead of legs.
@@ -271,9 +272,8 @@ void theGenie(const Figure& f) {
 }
 
 using Dresser = void (*)(const Figure&);
-constexpr Dresser kLooks[kCharacterCount] = {theDefault, theAdventurer, theKnight,     theSensei, theAlien,
-                                             theViking,  theBlueGuy,    theRedMafia,   theFreedomGuy,
-                                             theBoss,    theWhiteHat,   theKing,       theGenie};
+constexpr Dresser kLooks[kCharacterCount] = {theDefault,  theAdventurer, theKnight, theSensei,   theAlien, theViking, theBlueGuy,
+                                             theRedMafia, theFreedomGuy, theBoss,   theWhiteHat, theKing,  theGenie};
 
 }  // namespace
 

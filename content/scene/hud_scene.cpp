@@ -29,7 +29,7 @@ namespace {
 constexpr kv::Colour kPanel{0.08f, 0.09f, 0.13f, 0.92f};
 constexpr kv::Colour kStrip{0.08f, 0.09f, 0.13f, 0.6f};
 constexpr kv::Colour kGold{1.0f, 0.85f, 0.35f, 1};
-constexpr kv::Colour kBacking{0.05f, 0.06f, 0.1f, 0.78f};   // under the tutorial's lines
+constexpr kv::Colour kBacking{0.05f, 0.06f, 0.1f, 0.78f};         // under the tutorial's lines
 constexpr kv::Colour kHeadingBacking{0.45f, 0.47f, 0.52f, 0.6f};  // reads under black words and white
 constexpr float kTouch = 144;
 
@@ -137,8 +137,8 @@ void buildVictory(Scene0& s, const HudTree& t, HudParts& p) {
   p.victory.get<kv::UiRect>().setBackground(kPanel);
   label(laidOut(t.sub(Part::Victory, 0), 0.5f, 1, 0, -80, 800, 100), "LEVEL COMPLETE", 64);
   // the victory bonus, paid by a rewarded ad
-  const kv::Object bonus = button(t.sub(Part::Victory, 1), 0.5f, 0, -150, 110, 280, kTouch, "video",
-                                  kv::Binding{s.rewarded, "RewardedAd", "ShowAd"});
+  const kv::Object bonus =
+      button(t.sub(Part::Victory, 1), 0.5f, 0, -150, 110, 280, kTouch, "video", kv::Binding{s.rewarded, "RewardedAd", "ShowAd"});
   label(bonus, "+10 LC", 40, kGold);
   s.victoryBonusButton = bonus;
   const kv::Object next = button(t.sub(Part::Victory, 2), 0.5f, 0, 230, 110, 400, kTouch, "play", hud(s, "Continue"));

@@ -8,11 +8,11 @@
 // message panels. Moving between screens and closing a message is scene wiring, not game
 // logic: those buttons switch objects on and off directly.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <memory>
-#include <array>
-#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,8 +120,8 @@ kv::Binding volumeChange(const Scene0& s, std::string operation) {
 }
 
 // A labelled button that calls a menu operation.
-kv::Object action(const Scene0& s, const std::string& name, kv::Object parent, float ax, float ay, float ox, float oy,
-                  float w, float h, const std::string& caption, const std::string& operation, kv::Colour colour = kAccent) {
+kv::Object action(const Scene0& s, const std::string& name, kv::Object parent, float ax, float ay, float ox, float oy, float w,
+                  float h, const std::string& caption, const std::string& operation, kv::Colour colour = kAccent) {
   const kv::Object o = button(name, parent, ax, ay, ox, oy, w, h, colour);
   o.get<kv::Button>().bind(menuCall(s, operation));
   label(o, caption, std::min(44.0f, h * 0.4f));
@@ -164,6 +164,7 @@ class Openers {
     list_.emplace_back(o.id(), slideIn(o));
     return list_.back().second;
   }
+
  private:
   std::vector<std::pair<kv::ObjectId, std::function<void()>>> list_;
 };
@@ -208,8 +209,8 @@ constexpr float kGap = 24;
 constexpr float kBandAboveScreen = 50;
 
 kv::Object backButton(Openers& openers, kv::Object screen, kv::Object home) {
-  const kv::Object back =
-      picture(button("Back", screen, 0, 1, 12 + kThumb + kGap + kThumb / 2, kBandAboveScreen, kThumb, kThumb, kCard), "arrow-left");
+  const kv::Object back = picture(
+      button("Back", screen, 0, 1, 12 + kThumb + kGap + kThumb / 2, kBandAboveScreen, kThumb, kThumb, kCard), "arrow-left");
   switches(openers, back, screen, home);
   return back;
 }
@@ -270,8 +271,8 @@ void buildHome(Scene0& s, MenuParts& p, UIManager& m) {
   label(play, "PLAY", 72);
   switches(p.openers, play, home, p.levels);
 
-  const std::array<std::pair<const char*, kv::Object>, 4> tabs{{
-      {"SKINS", p.skinShop}, {"POWER-UPS", p.powerUpShop}, {"CHALLENGES", p.challenges}, {"STORE", p.store}}};
+  const std::array<std::pair<const char*, kv::Object>, 4> tabs{
+      {{"SKINS", p.skinShop}, {"POWER-UPS", p.powerUpShop}, {"CHALLENGES", p.challenges}, {"STORE", p.store}}};
   for (std::size_t i = 0; i < tabs.size(); ++i) {
     const kv::Object tab = button(tabs[i].first, home, 0.5f, 0, (static_cast<float>(i) - 1.5f) * 300, 150, 270, kThumb, kCard);
     label(tab, tabs[i].first, 38);
@@ -289,8 +290,8 @@ void buildHome(Scene0& s, MenuParts& p, UIManager& m) {
   s.menuRewardButton = reward;
   s.menuRewardImage = reward;
 
-  const std::array<std::pair<const char*, const char*>, 3> links{{
-      {"in", "OpenLinkedIn"}, {"f", "OpenFB"}, {"IG", "OpenInstagram"}}};
+  const std::array<std::pair<const char*, const char*>, 3> links{
+      {{"in", "OpenLinkedIn"}, {"f", "OpenFB"}, {"IG", "OpenInstagram"}}};
   for (std::size_t i = 0; i < links.size(); ++i)
     action(s, links[i].second, home, 1, 0.5f, -12 - kThumb / 2, 170 - static_cast<float>(i) * (kThumb + kGap), kThumb, kThumb,
            links[i].first, links[i].second, kCard);
@@ -337,7 +338,7 @@ void buildLevels(const Scene0& s, MenuParts& p, UIManager& m, int levelCount) {
     const float x = (static_cast<float>(i % kLevelsPerRow) - 4.5f) * pitch;
     const kv::Object b = button("Level " + std::to_string(i + 1), row, 0.5f, 0.5f, x, 0, kThumb, kThumb, kCard);
     text(element("Number", b, 0.5f, 0.5f, 0, 0, kThumb, kThumb), std::to_string(i + 1), 52);  // child 0
-    const kv::Object lock = element("Lock", b, 0.5f, 0.5f, 0, 0, kThumb, kThumb);  // child 1
+    const kv::Object lock = element("Lock", b, 0.5f, 0.5f, 0, 0, kThumb, kThumb);             // child 1
     lock.get<kv::UiRect>().setBackground(kLockTint);
     picture(element("Icon", lock, 0.5f, 0.5f, 0, 0, 70, 70), "lock", kMuted);
     const kv::Button level = b.get<kv::Button>();
@@ -456,8 +457,7 @@ void buildSkinShop(const Scene0& s, MenuParts& p, UIManager& m, const GameManage
     marker.setActive(i == 0);
     if (record && i < static_cast<int>(record->Skins.size()))
       portrait(entry, record->Skins[static_cast<std::size_t>(i)], 0, 35, 160);
-    else
-      picture(element("Picture", entry, 0.5f, 0.5f, 0, 40, 170, 170), "skin", kMuted);
+    else picture(element("Picture", entry, 0.5f, 0.5f, 0, 40, 170, 170), "skin", kMuted);
     text(element("Name", entry, 0.5f, 1, 0, -36, 218, 50), offer.name, 24);
     m.skins.push_back(entry);
   }
@@ -566,10 +566,9 @@ void buildChallenges(MenuParts& p, UIManager& m) {
     m.CheckMarks.push_back(mark);
   }
   const kv::Object totals = panel("Totals", p.challenges, 0.5f, 1, 620, -410, 520, 420, kCard);
-  const std::array<std::pair<const char*, kv::Text UIManager::*>, 3> lines{{
-      {"STARS", &UIManager::totalStarsText},
-      {"LEVELS OPEN", &UIManager::totalLelvelsUnlockedText},
-      {"COINS", &UIManager::totallightCoinstext}}};
+  const std::array<std::pair<const char*, kv::Text UIManager::*>, 3> lines{{{"STARS", &UIManager::totalStarsText},
+                                                                            {"LEVELS OPEN", &UIManager::totalLelvelsUnlockedText},
+                                                                            {"COINS", &UIManager::totallightCoinstext}}};
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const float y = 130 - static_cast<float>(i) * 130;
     text(element(lines[i].first, totals, 0.5f, 0.5f, -90, y, 300, 80), lines[i].first, 36, kMuted);
@@ -579,15 +578,18 @@ void buildChallenges(MenuParts& p, UIManager& m) {
 }
 
 void buildStore(const Scene0& s, MenuParts& p) {
-  struct Offer { const char* caption; const char* operation; };
+  struct Offer {
+    const char* caption;
+    const char* operation;
+  };
   const std::array<Offer, 5> offers{{{"500 LC", "GainSmallCoins"},
                                      {"5000 LC", "GainMidCoins"},
                                      {"10000 LC", "GainBigCoins"},
                                      {"THE FREEDOM GUY", "GainFreedom"},
                                      {"NO ADS", "RemoveAds"}}};
   for (std::size_t i = 0; i < offers.size(); ++i)
-    action(s, offers[i].operation, p.store, 0.5f, 0.5f, (static_cast<float>(i) - 2) * 340, -20, 310, 300,
-           offers[i].caption, offers[i].operation, i < 3 ? kGold : kAccent);
+    action(s, offers[i].operation, p.store, 0.5f, 0.5f, (static_cast<float>(i) - 2) * 340, -20, 310, 300, offers[i].caption,
+           offers[i].operation, i < 3 ? kGold : kAccent);
   backButton(p.openers, p.store, p.home);
 }
 
@@ -595,13 +597,15 @@ void buildSettings(const Scene0& s, MenuParts& p, UIManager& m) {
   const kv::Object card = panel("Card", p.settings, 0.5f, 0.5f, 0, 0, 900, 720, kPanel);
   label(element("Title", card, 0.5f, 1, 0, -80, 560, 100), "SETTINGS", 64, kGold);
   m.musicSlider = volumeSlider(s, "Music", card, -(kGap + kThumb + kGap + kThumb / 2), "music", "ChangeVolumeMusic");
-  m.SFXSlider = volumeSlider(s, "Effects", card, -(kGap + kThumb + kGap + kThumb + kGap + kThumb / 2), "sound", "ChangeVolumeSFX");
+  m.SFXSlider =
+      volumeSlider(s, "Effects", card, -(kGap + kThumb + kGap + kThumb + kGap + kThumb / 2), "sound", "ChangeVolumeSFX");
   const kv::Object save = action(s, "Save", card, 0.5f, 0, 0, kGap + kThumb / 2, 300, kThumb, "SAVE", "SaveVolumes", kGreen);
   closes(save, p.settings);
   const std::function<void()> drop = dropsAway(card, s.menu, 900, 720, kPanel);
   save.get<kv::Button>().onClick(drop);
   // Settings stick however the panel is closed: the X stores the volumes as SAVE does.
-  const kv::Object close = picture(button("Close", card, 1, 1, -kGap - kThumb / 2, -kGap - kThumb / 2, kThumb, kThumb, kCard), "close");
+  const kv::Object close =
+      picture(button("Close", card, 1, 1, -kGap - kThumb / 2, -kGap - kThumb / 2, kThumb, kThumb, kCard), "close");
   close.get<kv::Button>().bind(menuCall(s, "SaveVolumes"));
   closes(close, p.settings);
   close.get<kv::Button>().onClick(drop);
@@ -616,7 +620,8 @@ constexpr kv::Material kFlame{{1.0f, 0.6f, 0.2f, 1}, {0.9f, 0.45f, 0.1f, 1}};
 constexpr kv::Material kGoldMat{{1.0f, 0.78f, 0.2f, 1}, {0.25f, 0.18f, 0.02f, 1}, 0.9f};
 constexpr kv::Material kSteel{{0.62f, 0.62f, 0.66f, 1}, {0, 0, 0, 1}, 0.8f};
 
-kv::Object prop(const std::string& name, kv::Object parent, kv::Mesh mesh, const kv::Material& look, kv::Vec3 at, kv::Vec3 scale) {
+kv::Object prop(const std::string& name, kv::Object parent, kv::Mesh mesh, const kv::Material& look, kv::Vec3 at,
+                kv::Vec3 scale) {
   const kv::Object o = kv::createObject(name, parent);
   o.setPosition(at);
   o.setLocalScale(scale);

@@ -82,7 +82,8 @@ bool fits(const View& v, const Scene0::LevelSpan& span, const std::vector<kv::Ve
   return true;
 }
 
-void frame(kv::Object camera, const Scene0::LevelSpan& span, const std::vector<kv::Vec3>& marks, const std::vector<Box>& controls) {
+void frame(kv::Object camera, const Scene0::LevelSpan& span, const std::vector<kv::Vec3>& marks,
+           const std::vector<Box>& controls) {
   View base{camera.position(), camera.right(), camera.up(), camera.forward()};
   if (fits(base, span, marks, controls)) return;
   const kv::Vec3 middle{(span.low.x + span.high.x) / 2, 0, (span.low.z + span.high.z) / 2};
@@ -96,7 +97,8 @@ void frame(kv::Object camera, const Scene0::LevelSpan& span, const std::vector<k
         const float px = std::cos(angle) * static_cast<float>(step) * 30, py = std::sin(angle) * static_cast<float>(step) * 30;
         View v = base;
         const float perPixel = height * climb * kTanHalfFov / (kHeight / 2);
-        v.position = base.position - base.forward * (height * (climb - 1)) - base.right * (px * perPixel) - base.up * (py * perPixel);
+        v.position =
+            base.position - base.forward * (height * (climb - 1)) - base.right * (px * perPixel) - base.up * (py * perPixel);
         if (fits(v, span, marks, controls)) {
           camera.setPosition(v.position);
           return;
@@ -122,7 +124,8 @@ void frameOverviewCameras(Scene0& s) {
       inTutorial.push_back(boxOf(c));
     }
     // and in level 0 the tutorial's words on their backings cover the picture too
-    if ((c.name() == hud::spec(hud::Part::Txt).name || c.name() == hud::spec(hud::Part::TutorialText).name) && c.get<kv::UiRect>())
+    if ((c.name() == hud::spec(hud::Part::Txt).name || c.name() == hud::spec(hud::Part::TutorialText).name) &&
+        c.get<kv::UiRect>())
       inTutorial.push_back(boxOf(c));
   }
   const std::size_t n = std::min({s.overviewCameras.size(), s.levelSpans.size(), s.checkPoints.size()});

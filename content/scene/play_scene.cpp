@@ -13,9 +13,9 @@
 #include "content/scene/characters.h"
 #include "content/scene/scene0.h"
 #include "content/sounds/sounds.h"
-#include "platform/app.h"
 #include "hud/tutorial.h"
 #include "platform/animation.h"
+#include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
@@ -23,9 +23,9 @@
 #include "play/GameManager.h"
 #include "play/SoundFXpooler.h"
 #include "player/AnimationEvents.h"
-#include "player/collisiondetection.h"
 #include "player/MovementPlayer.h"
 #include "player/SpikeMove.h"
+#include "player/collisiondetection.h"
 #include "player/rotateBlade.h"
 
 namespace content {
@@ -54,16 +54,15 @@ constexpr kv::Material kTnt{{0.78f, 0.16f, 0.1f, 1}, {0.35f, 0.07f, 0.02f, 1}, 0
 constexpr kv::Material kHazard{{0.42f, 0.16f, 0.46f, 1}, {0, 0, 0, 1}, 0.7f};
 constexpr kv::Material kHazardSpikes{{0.7f, 0.66f, 0.74f, 1}, {0, 0, 0, 1}, 0.85f};
 
-constexpr float kWallHeight = 2.0f;   // what the overview camera is framed for
+constexpr float kWallHeight = 2.0f;  // what the overview camera is framed for
 constexpr float kFloorDepth = 1.0f;
-constexpr float kLevelGap = 30.0f;    // between neighbouring level containers along x
+constexpr float kLevelGap = 30.0f;  // between neighbouring level containers along x
 
 // ---- building blocks ----
 
 // A collider stays on an unscaled object; the mesh sits on a scaled child, so the collider's
 // size reads the same whether or not a backend applies object scale to it.
-kv::Object addMesh(kv::Object parent, kv::Mesh mesh, const kv::Material& material, kv::Vec3 scale,
-                   kv::Vec3 localPosition = {}) {
+kv::Object addMesh(kv::Object parent, kv::Mesh mesh, const kv::Material& material, kv::Vec3 scale, kv::Vec3 localPosition = {}) {
   const kv::Object m = kv::createObject("mesh", parent);
   m.setLocalPosition(localPosition);
   m.setLocalScale(scale);
@@ -160,8 +159,8 @@ class LevelBuilder {
 
   void addFloor(int row, int first, int end, int ordinal) {
     const kv::Vec3 size{static_cast<float>(end - first) * cell_, kFloorDepth, cell_};
-    const kv::Object f =
-        piece(objectName(level_.number, "floor", ordinal), container_, runCentre(row, first, end) + kv::Vec3{0, -kFloorDepth * 0.5f, 0});
+    const kv::Object f = piece(objectName(level_.number, "floor", ordinal), container_,
+                               runCentre(row, first, end) + kv::Vec3{0, -kFloorDepth * 0.5f, 0});
     solidBox(f, size);
     // The slab is drawn a little short of its collider all round: the dark seams left between
     // neighbouring slabs and along the walls' feet let the glow show the floor's lines. Every
@@ -198,7 +197,8 @@ class LevelBuilder {
     addMesh(g, kv::Mesh::Cylinder, kGoalBeam, {cell_ * 0.45f, 0.8f, cell_ * 0.45f}, {0, 0.8f, 0});
     // a wide ring round the goal that reads from the overview's height, over the wall tops
     addMesh(g, kv::Mesh::Torus, kGoalMark, {cell_ * 1.7f, 0.2f, cell_ * 1.7f}, {0, kWallHeight + 0.2f, 0})
-        .get<kv::MeshRenderer>().setOnlyInLevelLight(true);
+        .get<kv::MeshRenderer>()
+        .setOnlyInLevelLight(true);
   }
 
   kv::Object coin(const LevelEntity& e, std::string_view tag, const kv::Material& look) {
@@ -292,7 +292,8 @@ class LevelBuilder {
         const kv::Vec3 out = axis * sign;
         const kv::Object stud = addMesh(mace, kv::Mesh::Cone, kHazardSpikes, {0.18f, 0.16f, 0.18f}, out * 0.38f);
         // the cone's tip is its +y: turn +y onto the way out
-        stud.setLocalRotation(kv::Quat::lookRotation(out, axis.y != 0 ? kv::kForward : kv::kUp) * kv::Quat::angleAxis(90, kv::kRight));
+        stud.setLocalRotation(kv::Quat::lookRotation(out, axis.y != 0 ? kv::kForward : kv::kUp) *
+                              kv::Quat::angleAxis(90, kv::kRight));
       }
   }
 
@@ -348,7 +349,7 @@ void buildLevels(Scene0& s, GameManager& record) {
     if (level) {
       LevelBuilder(container, *level, found).build();
       span.high = container.position() + kv::Vec3{static_cast<float>(level->grid.columns) * level->grid.cellSize, 0,
-                                                   static_cast<float>(level->grid.rows) * level->grid.cellSize};
+                                                  static_cast<float>(level->grid.rows) * level->grid.cellSize};
       for (int c = 0; c < container.childCount() && !span.goal; ++c)
         if (container.child(c).compareTag("win")) span.goal = container.child(c);
       x += static_cast<float>(level->grid.columns) * level->grid.cellSize;

@@ -27,22 +27,22 @@ struct Scene0 {
   kv::Object levels;                    // GameManager.levels (child N = level N); inside levelss
   std::vector<kv::Object> checkPoints;  // start point of level N
   std::vector<kv::Object> overviewCameras;
-  std::vector<bool> refusedLevels;      // level N's file was refused: its container is empty
+  std::vector<bool> refusedLevels;  // level N's file was refused: its container is empty
   struct LevelSpan {
     kv::Vec3 low, high;  // the grid's corners, floor top
     kv::Object goal;     // the "win" trigger, or empty
   };
-  std::vector<LevelSpan> levelSpans;    // of level N, for framing its overview camera
-  kv::Object levelLight;                // GameManager.lightt, the light shown at victory
-  kv::Object powerLight;                // GUIevents.light, the light of the light power-up
-  kv::Object tutorialCamera;            // GameManager.cameraMain
-  kv::Object tutorialVoice;             // GameManager.tutoaudio
+  std::vector<LevelSpan> levelSpans;  // of level N, for framing its overview camera
+  kv::Object levelLight;              // GameManager.lightt, the light shown at victory
+  kv::Object powerLight;              // GUIevents.light, the light of the light power-up
+  kv::Object tutorialCamera;          // GameManager.cameraMain
+  kv::Object tutorialVoice;           // GameManager.tutoaudio
 
   // filled by the HUD and menu parts, for the ad controllers
-  kv::Object victoryBonusButton;        // RewardedAd.ClickButton (victory panel)
-  kv::Object menuRewardButton;          // RewardedAd.rewardButton (the menu's timed reward)
-  kv::Object menuRewardImage;           // RewardedAd.image
-  kv::Object internetNotice;            // RewardedAd.internetConnection (the menu's notice)
+  kv::Object victoryBonusButton;  // RewardedAd.ClickButton (victory panel)
+  kv::Object menuRewardButton;    // RewardedAd.rewardButton (the menu's timed reward)
+  kv::Object menuRewardImage;     // RewardedAd.image
+  kv::Object internetNotice;      // RewardedAd.internetConnection (the menu's notice)
 };
 
 // The level files are read from this folder (content/levels by default).
@@ -52,10 +52,10 @@ const std::string& levelFolder();
 void buildScene0();
 
 // the parts, in the order buildScene0 runs them
-void buildPlay(Scene0& s);   // levels, characters, camera rig, GameManager, the sound pool
-void buildHud(Scene0& s);    // the play HUD's children and GUIevents
-void buildMenu(Scene0& s);   // menu screens, UIManager, the shops, the backdrop
-void buildAds(Scene0& s);    // the ad controllers
+void buildPlay(Scene0& s);  // levels, characters, camera rig, GameManager, the sound pool
+void buildHud(Scene0& s);   // the play HUD's children and GUIevents
+void buildMenu(Scene0& s);  // menu screens, UIManager, the shops, the backdrop
+void buildAds(Scene0& s);   // the ad controllers
 // after buildHud: each overview camera moved so that its level's start and goal show clear
 // of the HUD's controls
 void frameOverviewCameras(Scene0& s);

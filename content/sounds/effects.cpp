@@ -11,8 +11,8 @@ namespace engine::sounds {
 namespace {
 
 // Noise through a low-pass whose cutoff glides from `fromHz` to `toHz`: scuffs, rumbles, blasts.
-void filteredNoise(Mix& mix, std::size_t start, float gain, double attack, double release, float fromHz,
-                   float toHz, double glideSeconds, std::uint32_t seed) {
+void filteredNoise(Mix& mix, std::size_t start, float gain, double attack, double release, float fromHz, float toHz,
+                   double glideSeconds, std::uint32_t seed) {
   const NoteKey key{"filtered noise", {attack, release, fromHz, toHz, glideSeconds, double(seed)}};
   mix.stamp(start, gain, key, [&](std::vector<float>& out) {
     const int rate = mix.sampleRate();
@@ -68,8 +68,7 @@ void gameOver(Mix& mix) {
   const double line[] = {392.00, 369.99, 349.23, 329.63};
   for (int i = 0; i < 4; ++i) {
     const bool last = i == 3;
-    lead(mix, {mix.framesFor(0.3 * i), last ? 0.5 : 0.22, line[i], 0.5f}, 1400.0f, 0.03, last ? 0.35 : 0.08,
-         last ? 30.0f : 0.0f);
+    lead(mix, {mix.framesFor(0.3 * i), last ? 0.5 : 0.22, line[i], 0.5f}, 1400.0f, 0.03, last ? 0.35 : 0.08, last ? 30.0f : 0.0f);
   }
   bell(mix, {mix.framesFor(0.9), 0.0, 130.81, 0.5f}, 0.8, 1.41f, 1.0f);
   const double low[] = {164.81};

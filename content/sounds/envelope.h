@@ -29,6 +29,7 @@ class Envelope {
     if (i < holdFrames_) return level_ = 1.0f;
     return level_ *= fade_;
   }
+
  private:
   std::size_t attackFrames_;
   std::size_t holdFrames_;

@@ -71,9 +71,8 @@ Pcm Mix::toPcm(float peak, float rms) const {
   Pcm pcm;
   pcm.sampleRate = sampleRate_;
   pcm.samples.resize(samples_.size());
-  std::transform(samples_.begin(), samples_.end(), pcm.samples.begin(), [scale](float s) {
-    return static_cast<std::int16_t>(std::lrint(std::clamp(s * scale, -32767.0f, 32767.0f)));
-  });
+  std::transform(samples_.begin(), samples_.end(), pcm.samples.begin(),
+                 [scale](float s) { return static_cast<std::int16_t>(std::lrint(std::clamp(s * scale, -32767.0f, 32767.0f))); });
   return pcm;
 }
 

@@ -25,8 +25,7 @@ struct NoteKey {
 
 class Mix {
  public:
-  Mix(std::size_t frames, int sampleRate, bool wraps)
-      : samples_(frames, 0.0f), sampleRate_(sampleRate), wraps_(wraps) {}
+  Mix(std::size_t frames, int sampleRate, bool wraps) : samples_(frames, 0.0f), sampleRate_(sampleRate), wraps_(wraps) {}
 
   int sampleRate() const { return sampleRate_; }
   std::size_t frames() const { return samples_.size(); }

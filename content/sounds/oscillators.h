@@ -29,6 +29,7 @@ class SineTable {
     const float frac = float(phase & ((1u << (32 - kBits)) - 1)) * (1.0f / float(1u << (32 - kBits)));
     return values_[index] + (values_[index + 1] - values_[index]) * frac;
   }
+
  private:
   std::array<float, kSize + 1> values_{};
 };
@@ -68,6 +69,7 @@ class Noise {
     state_ ^= state_ << 5;
     return float(std::int32_t(state_)) * (1.0f / 2147483648.0f);
   }
+
  private:
   std::uint32_t state_;
 };
@@ -82,6 +84,7 @@ class LowPass {
     state_ += coefficient_ * (x - state_);
     return state_;
   }
+
  private:
   float coefficient_ = 1.0f;
   float state_ = 0.0f;

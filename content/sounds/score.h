@@ -12,16 +12,13 @@ namespace engine::sounds {
 
 class Score {
  public:
-  Score(const Mix& mix, const LoopShape& shape)
-      : framesPerBeat_(mix.sampleRate() * 60.0 / shape.beatsPerMinute), shape_(shape) {}
+  Score(const Mix& mix, const LoopShape& shape) : framesPerBeat_(mix.sampleRate() * 60.0 / shape.beatsPerMinute), shape_(shape) {}
 
   std::size_t at(double beat) const { return std::size_t(std::llround(beat * framesPerBeat_)); }
   double seconds(double beats) const { return beats * 60.0 / shape_.beatsPerMinute; }
   int bars() const { return shape_.bars; }
   // A note `beats` long on MIDI key `key`.
-  Note note(double beat, double beats, double key, float gain) const {
-    return {at(beat), seconds(beats), midiHz(key), gain};
-  }
+  Note note(double beat, double beats, double key, float gain) const { return {at(beat), seconds(beats), midiHz(key), gain}; }
 
   // Runs `hit(beat, strength)` for every mark of a sixteen-steps-a-bar pattern, repeated over
   // every bar of the loop: 'X' full, 'x' 0.7, 'o' 0.45, anything else a rest.

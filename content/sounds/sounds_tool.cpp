@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
       energy += (s / 32768.0) * (s / 32768.0);
     }
     const double rms = pcm.samples.empty() ? 0.0 : std::sqrt(energy / double(pcm.samples.size()));
-    std::printf("%-13s %7.3f s  %5d Hz  peak %.3f  rms %6.1f dBFS  %7.2f ms\n", name.c_str(), seconds,
-                pcm.sampleRate, peak, 20.0 * std::log10(std::fmax(rms, 1e-9)), ms);
+    std::printf("%-13s %7.3f s  %5d Hz  peak %.3f  rms %6.1f dBFS  %7.2f ms\n", name.c_str(), seconds, pcm.sampleRate, peak,
+                20.0 * std::log10(std::fmax(rms, 1e-9)), ms);
     if (pcm.empty()) ++failures;
     if (folder && !pcm.empty() && !writeWav(std::string(folder) + "/" + name + ".wav", pcm)) {
       std::fprintf(stderr, "karvelo-sounds: could not write %s/%s.wav\n", folder, name.c_str());

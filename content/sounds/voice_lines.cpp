@@ -25,9 +25,7 @@ std::filesystem::path executableFolder() {
 
 }  // namespace
 
-std::string voiceText(int i) {
-  return i >= 0 && i < kVoiceLineCount ? std::string(kVoiceTexts[std::size_t(i)]) : std::string();
-}
+std::string voiceText(int i) { return i >= 0 && i < kVoiceLineCount ? std::string(kVoiceTexts[std::size_t(i)]) : std::string(); }
 
 std::optional<int> voiceIndex(std::string_view name) {
   if (name.size() != 6 || name.substr(0, 5) != "tuto_") return std::nullopt;
@@ -50,8 +48,7 @@ Pcm loadVoice(int, const LogSink& log) {
 // A copy beside the game (an installed build) wins over the one in the build tree.
 Pcm loadVoice(int index, const LogSink& log) {
   const std::string file = voiceName(index) + ".wav";
-  const std::filesystem::path places[] = {executableFolder() / "voice" / file,
-                                          std::filesystem::path(KARVELO_VOICE_DIR) / file};
+  const std::filesystem::path places[] = {executableFolder() / "voice" / file, std::filesystem::path(KARVELO_VOICE_DIR) / file};
   for (const auto& place : places) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(place, error)) continue;

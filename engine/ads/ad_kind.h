@@ -11,7 +11,7 @@ inline constexpr int kAdKindCount = 4;
 
 // "Banner" is the banner; a unit whose name holds "Interstitial" or "Rewarded" is of that kind.
 AdKind adKindOfUnit(std::string_view unit);
-std::string_view adKindName(AdKind kind);                 // "banner", "interstitial", ...
+std::string_view adKindName(AdKind kind);                  // "banner", "interstitial", ...
 std::optional<AdKind> adKindNamed(std::string_view name);  // the inverse, for scripts
 
 }  // namespace engine

@@ -171,8 +171,8 @@ void SimulatedAdClient::show(std::string_view unit, kv::AdShowListener* listener
   showing_.kind = kind;
   showing_.unit = p.unit;
   showing_.playSeconds = settings_.playSeconds >= 0 ? settings_.playSeconds : delay();
-  showing_.outcome = settings_.showOutcome == SimulatedAdSettings::ShowOutcome::Skip ? kv::AdShowState::Skipped
-                                                                                   : kv::AdShowState::Completed;
+  showing_.outcome =
+      settings_.showOutcome == SimulatedAdSettings::ShowOutcome::Skip ? kv::AdShowState::Skipped : kv::AdShowState::Completed;
   showing_.waitForUser = settings_.waitForUser;
   showing_.who = p.who;
   showing_.listener = listener;
@@ -287,9 +287,8 @@ void SimulatedAdClient::update(float unscaledDt) {
     }
   }
   pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(keep), pending_.end());
-  std::sort(delivering_.begin(), delivering_.end(), [](const Pending& a, const Pending& b) {
-    return a.dueAt != b.dueAt ? a.dueAt < b.dueAt : a.seq < b.seq;
-  });
+  std::sort(delivering_.begin(), delivering_.end(),
+            [](const Pending& a, const Pending& b) { return a.dueAt != b.dueAt ? a.dueAt < b.dueAt : a.seq < b.seq; });
   const std::uint64_t epoch = epoch_;
   for (Pending& p : delivering_) {
     if (epoch_ != epoch) break;  // reset() from inside a callback
@@ -337,9 +336,7 @@ void SimulatedAdClient::deliver(Pending& p) {
       else guarded("onAdFailedToLoad", p.unit, [&] { p.loadListener->onAdFailedToLoad(text(p.unit), error, message); });
       return;
     }
-    case Event::ShowOpen:
-      deliverShowOpen(p);
-      return;
+    case Event::ShowOpen: deliverShowOpen(p); return;
     case Event::ShowEnd:
       if (p.showing == 0 || showing_.id != p.showing) return;  // stale: ended otherwise
       showing_ = {};

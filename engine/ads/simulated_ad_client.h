@@ -55,7 +55,7 @@ struct AdRequestCounts {
 // What the window draws over the game. Views hold string_views into the client: valid
 // until the next call that changes it.
 struct FullScreenAdView {
-  bool showing = false;         // an ad covers the screen (from onAdShowStart to its end)
+  bool showing = false;  // an ad covers the screen (from onAdShowStart to its end)
   AdKind kind = AdKind::Other;
   std::string_view unit;
   double secondsLeft = 0;       // countdown to the end of the ad
@@ -118,7 +118,14 @@ class SimulatedAdClient final : public kv::AdClient {
 
  private:
   enum class Event : std::uint8_t {
-    InitAnswer, LoadAnswer, ShowOpen, ShowEnd, BannerLoadAnswer, BannerShowAnswer, BannerHidden, BannerClicked
+    InitAnswer,
+    LoadAnswer,
+    ShowOpen,
+    ShowEnd,
+    BannerLoadAnswer,
+    BannerShowAnswer,
+    BannerHidden,
+    BannerClicked
   };
   // Who an answer is for; `behaviour` is set for engine behaviours, checked on arrival.
   struct Listener {
@@ -136,8 +143,8 @@ class SimulatedAdClient final : public kv::AdClient {
     kv::AdInitListener* initListener = nullptr;
     kv::AdLoadListener* loadListener = nullptr;
     kv::AdShowListener* showListener = nullptr;
-    std::uint16_t unit = 0;     // interned name
-    bool ok = true;             // the outcome decided at the request
+    std::uint16_t unit = 0;  // interned name
+    bool ok = true;          // the outcome decided at the request
     kv::AdError error = kv::AdError::Unknown;
     std::uint16_t message = 0;  // interned text
     kv::AdShowState state = kv::AdShowState::Completed;
@@ -160,10 +167,12 @@ class SimulatedAdClient final : public kv::AdClient {
     bool silenced = false;
   };
 
-  template <class L> static const void* identityOf(const L* listener) {
+  template <class L>
+  static const void* identityOf(const L* listener) {
     return listener ? dynamic_cast<const void*>(listener) : nullptr;
   }
-  template <class L> static Listener track(L* listener);
+  template <class L>
+  static Listener track(L* listener);
   static bool alive(const Listener& who);
 
   Pending& queue(Event event, double delay);
@@ -171,7 +180,8 @@ class SimulatedAdClient final : public kv::AdClient {
   void deliverShowOpen(Pending& p);
   void endShowing(kv::AdShowState state);
   bool mayCall(const Pending& p, std::string_view what);
-  template <class F> void guarded(std::string_view what, std::uint16_t unit, F&& call);
+  template <class F>
+  void guarded(std::string_view what, std::uint16_t unit, F&& call);
   void forgetIdentity(const void* identity);
   std::uint16_t intern(std::string_view text);
   std::string_view text(std::uint16_t id) const { return names_[id]; }

@@ -64,9 +64,17 @@ std::unique_ptr<AudioOutput> AudioOutput::openLoopback(LogSink log, int sampleRa
     return silent();
   }
   // Plain panning and no limiter, so what is rendered is exactly the mix.
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT,
-                               ALC_FALSE, 0};
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,
+                               sampleRate,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,
+                               ALC_OUTPUT_LIMITER_SOFT,
+                               ALC_FALSE,
+                               0};
   state->context = alcCreateContext(state->device, attributes);
   if (!state->context || !alcMakeContextCurrent(state->context) || !state->prepare()) {
     say(log, "audio: could not start mixing on the loopback device; playing without sound");

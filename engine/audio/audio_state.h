@@ -37,7 +37,7 @@ struct AudioOutput::State {
   LPALCRENDERSAMPLESSOFT renderSamples = nullptr;  // loopback outputs only
   LogSink log;
   std::array<Slot, kVoiceCount> slots{};
-  std::size_t slotCount = 0;  // sources the device gave us
+  std::size_t slotCount = 0;    // sources the device gave us
   std::vector<ALuint> buffers;  // clip id - 1
   std::map<std::string, ClipId, std::less<>> clipsByName;
   std::array<float, kBusCount> busGain{1.0f, 1.0f, 1.0f};

@@ -10,9 +10,7 @@ Slot* AudioOutput::State::slotFor(Voice voice) {
   return slot.generation == voice.generation ? &slot : nullptr;
 }
 
-const Slot* AudioOutput::State::slotFor(Voice voice) const {
-  return const_cast<State*>(this)->slotFor(voice);
-}
+const Slot* AudioOutput::State::slotFor(Voice voice) const { return const_cast<State*>(this)->slotFor(voice); }
 
 Phase AudioOutput::State::phaseOf(const Slot& slot) const {
   // While frozen every playing source is held paused (or not yet started), never run out.
@@ -38,8 +36,7 @@ ClipId AudioOutput::addClip(std::string_view name, ClipSamples clip) {
   if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
     if (buffer) alDeleteBuffers(1, &buffer);
     if (state_->log) {
-      state_->log("audio: could not upload clip \"" + std::string(name) + "\" (OpenAL error " + std::to_string(error) +
-                  ")");
+      state_->log("audio: could not upload clip \"" + std::string(name) + "\" (OpenAL error " + std::to_string(error) + ")");
     }
     return {};
   }

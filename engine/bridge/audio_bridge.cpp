@@ -69,8 +69,8 @@ void AudioBridge::afterFrame(float) {
       m.main = {};
     }
     if (p->oneShotSerial != m.oneShotSerial) {
-      const std::uint32_t fresh = std::min<std::uint32_t>(p->oneShotSerial - m.oneShotSerial,
-                                                          static_cast<std::uint32_t>(p->oneShots.size()));
+      const std::uint32_t fresh =
+          std::min<std::uint32_t>(p->oneShotSerial - m.oneShotSerial, static_cast<std::uint32_t>(p->oneShots.size()));
       m.oneShotSerial = p->oneShotSerial;
       for (std::size_t i = p->oneShots.size() - fresh; i < p->oneShots.size(); ++i) {
         audio::PlayRequest req{bus, p->oneShots[i].volume, false, p->spatial, at(pos)};

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/audio/audio_output.h"
+#include "engine/core/engine.h"
 
 namespace engine::bridge {
 
@@ -34,8 +34,8 @@ class AudioBridge : public FrameSystem {
   audio::AudioOutput& out_;
   Engine& engine_;
   SampleSource samples_;
-  std::unordered_map<std::uint32_t, audio::ClipId> clips_;   // by kv::AudioClip id
-  std::unordered_map<std::uint64_t, Mirror> mirrors_;        // by object (slot, generation)
+  std::unordered_map<std::uint32_t, audio::ClipId> clips_;  // by kv::AudioClip id
+  std::unordered_map<std::uint64_t, Mirror> mirrors_;       // by object (slot, generation)
 };
 
 }  // namespace engine::bridge

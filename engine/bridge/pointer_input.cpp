@@ -45,7 +45,10 @@ void PointerInput::dragTo(const Capture& c, float x, float y) {
   if (c.target.kind == TouchTarget::Kind::Joystick) {
     float h = (x - (r.x + r.w / 2)) / (r.w / 2), v = (y - (r.y + r.h / 2)) / (r.h / 2);
     const float len = std::sqrt(h * h + v * v);
-    if (len > 1) { h /= len; v /= len; }
+    if (len > 1) {
+      h /= len;
+      v /= len;
+    }
     dragH_ = h;
     dragV_ = v;
   } else if (c.target.kind == TouchTarget::Kind::Slider) {
@@ -85,8 +88,12 @@ void PointerInput::pointerUp(float x, float y, int pointer) {
   if (!c.target.rect.contains(x, y)) return;  // slid off: no click
   switch (c.target.kind) {
     case TouchTarget::Kind::Button: kv::Button(kv::Object(c.target.id)).click(); break;
-    case TouchTarget::Kind::AdClose: if (ads_) ads_->userClose(); break;
-    case TouchTarget::Kind::AdSkip: if (ads_) ads_->userSkip(); break;
+    case TouchTarget::Kind::AdClose:
+      if (ads_) ads_->userClose();
+      break;
+    case TouchTarget::Kind::AdSkip:
+      if (ads_) ads_->userSkip();
+      break;
     default: break;
   }
 }
@@ -119,9 +126,15 @@ void PointerInput::beforeFrame() {
   float kv = key(Direction::Up) - key(Direction::Down);
   engine_.input().setAxis("Horizontal", kh);
   engine_.input().setAxis("Vertical", kv);
-  if (std::fabs(stickH_) > 0.15f || std::fabs(stickV_) > 0.15f) { kh = stickH_; kv = stickV_; }
+  if (std::fabs(stickH_) > 0.15f || std::fabs(stickV_) > 0.15f) {
+    kh = stickH_;
+    kv = stickV_;
+  }
   const float len = std::sqrt(kh * kh + kv * kv);
-  if (len > 1) { kh /= len; kv /= len; }
+  if (len > 1) {
+    kh /= len;
+    kv /= len;
+  }
   const bool dragging = joystickPointer_ >= 0;
   const float h = dragging ? dragH_ : kh, v = dragging ? dragV_ : kv;
   World& w = engine_.world();

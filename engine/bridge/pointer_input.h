@@ -34,8 +34,11 @@ class PointerInput {
   void releaseAll();                // focus lost: every finger and key lets go
 
   void setKey(Direction d, bool down);
-  void pressBack();                           // the phone's back key (Escape)
-  void setStick(float h, float v) { stickH_ = h; stickV_ = v; }  // a gamepad's, 0 when none
+  void pressBack();  // the phone's back key (Escape)
+  void setStick(float h, float v) {
+    stickH_ = h;
+    stickV_ = v;
+  }                    // a gamepad's, 0 when none
   void beforeFrame();  // the joystick's values and the named axes for the coming frame
 
  private:

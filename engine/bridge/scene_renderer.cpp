@@ -33,7 +33,8 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::activeChanged(kv::ObjectId id, bool) {
-  if (auto* m = engine_.world().component<MeshRendererComponent>(id, kv::ComponentKind::MeshRenderer); m && m->isStatic) staticDirty_ = true;
+  if (auto* m = engine_.world().component<MeshRendererComponent>(id, kv::ComponentKind::MeshRenderer); m && m->isStatic)
+    staticDirty_ = true;
 }
 
 void SceneRenderer::componentRemoved(kv::ObjectId, kv::ComponentKind kind, Component& c) {
@@ -47,12 +48,16 @@ void SceneRenderer::collectStatic(kv::ObjectId id, const Pose& parent) {
   ObjectRecord* r = w.get(id);
   if (!r || !r->activeInHierarchy || r->components[static_cast<std::size_t>(kv::ComponentKind::UiRect)]) return;
   Pose me;
-  const kv::Vec3 sp{parent.scale.x * r->localPosition.x, parent.scale.y * r->localPosition.y, parent.scale.z * r->localPosition.z};
+  const kv::Vec3 sp{parent.scale.x * r->localPosition.x, parent.scale.y * r->localPosition.y,
+                    parent.scale.z * r->localPosition.z};
   me.position = parent.position + parent.rotation.rotate(sp);
   me.rotation = parent.rotation * r->localRotation;
   me.scale = {parent.scale.x * r->localScale.x, parent.scale.y * r->localScale.y, parent.scale.z * r->localScale.z};
   if (auto* m = comp<MeshRendererComponent>(*r, kv::ComponentKind::MeshRenderer); m && m->enabled && m->isStatic)
-    renderer_.staticGeometry().add(m->mesh, render::Mat4::pose(me.position, me.rotation, {std::fabs(me.scale.x), std::fabs(me.scale.y), std::fabs(me.scale.z)}), m->material);
+    renderer_.staticGeometry().add(
+        m->mesh,
+        render::Mat4::pose(me.position, me.rotation, {std::fabs(me.scale.x), std::fabs(me.scale.y), std::fabs(me.scale.z)}),
+        m->material);
   for (std::size_t i = 0; i < w.get(id)->children.size(); ++i) collectStatic(w.get(id)->children[i], me);
 }
 
@@ -96,7 +101,8 @@ void SceneRenderer::walk3D(kv::ObjectId id, const Pose& parent) {
   if (!r || !r->activeInHierarchy) return;
   if (r->components[static_cast<std::size_t>(kv::ComponentKind::UiRect)]) return;  // the UI is drawn apart
   Pose me;
-  const kv::Vec3 sp{parent.scale.x * r->localPosition.x, parent.scale.y * r->localPosition.y, parent.scale.z * r->localPosition.z};
+  const kv::Vec3 sp{parent.scale.x * r->localPosition.x, parent.scale.y * r->localPosition.y,
+                    parent.scale.z * r->localPosition.z};
   me.position = parent.position + parent.rotation.rotate(sp);
   me.rotation = parent.rotation * r->localRotation;
   me.scale = {parent.scale.x * r->localScale.x, parent.scale.y * r->localScale.y, parent.scale.z * r->localScale.z};
@@ -116,7 +122,8 @@ void SceneRenderer::walk3D(kv::ObjectId id, const Pose& parent) {
       m && m->enabled && !m->isStatic && (!m->onlyInLevelLight || setup_.levelLight.enabled)) {
     kv::Vec3 scale = me.scale;
     scale = {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
-    if (scale.x > 1e-4f && scale.y > 1e-4f && scale.z > 1e-4f) renderer_.submit(m->mesh, me.position, me.rotation, scale, m->material);
+    if (scale.x > 1e-4f && scale.y > 1e-4f && scale.z > 1e-4f)
+      renderer_.submit(m->mesh, me.position, me.rotation, scale, m->material);
   }
   if (auto* l = comp<PointLightComponent>(*r, kv::ComponentKind::PointLight); l && l->enabled && l->range > 0) {
     renderer_.addLight({me.position, l->colour, l->intensity, l->range});
@@ -161,7 +168,9 @@ void SceneRenderer::drawWidget(kv::ObjectId id, ObjectRecord& r, const UiFrame& 
   if (auto* b = comp<ButtonComponent>(r, kv::ComponentKind::Button)) {
     iconSide_ = {};
     const bool usable = b->interactable && b->enabled;
-    render::ButtonLook look = !usable ? render::ButtonLook::Disabled : b->pressedFrames > 0 ? render::ButtonLook::Pressed : render::ButtonLook::Normal;
+    render::ButtonLook look = !usable                ? render::ButtonLook::Disabled
+                              : b->pressedFrames > 0 ? render::ButtonLook::Pressed
+                                                     : render::ButtonLook::Normal;
     if (b->pressedFrames > 0) --b->pressedFrames;
     const kv::Colour base = image && image->picture.empty() ? image->colour : kv::Colour{0.16f, 0.42f, 0.78f, 1};
     ui.button(rect, withAlpha(base, alpha), look, std::min(28.0f, s.h * 0.3f));
@@ -171,7 +180,8 @@ void SceneRenderer::drawWidget(kv::ObjectId id, ObjectRecord& r, const UiFrame& 
       // corner is no such label)
       bool labelled = false;
       for (kv::ObjectId c : r.children)
-        if (ObjectRecord* cr = engine_.world().get(c); cr && cr->activeInHierarchy && comp<TextComponent>(*cr, kv::ComponentKind::Text))
+        if (ObjectRecord* cr = engine_.world().get(c);
+            cr && cr->activeInHierarchy && comp<TextComponent>(*cr, kv::ComponentKind::Text))
           if (auto* cu = comp<UiRectComponent>(*cr, kv::ComponentKind::UiRect); cu && cu->width >= 0.6f * s.w) labelled = true;
       const float pad = std::min(s.w, s.h) * 0.18f;
       const float side = std::min(s.w, s.h) - 2 * pad;
@@ -309,7 +319,8 @@ void SceneRenderer::drawAds() {
   body.colour = kv::Colour::white();
   char line[96];
   if (ad.waitingForUser) std::snprintf(line, sizeof line, "%s", rewarded ? "Reward earned: close to collect" : "Close to go on");
-  else std::snprintf(line, sizeof line, "%s %d s", rewarded ? "Reward in" : "Ends in", static_cast<int>(std::ceil(ad.secondsLeft)));
+  else
+    std::snprintf(line, sizeof line, "%s %d s", rewarded ? "Reward in" : "Ends in", static_cast<int>(std::ceil(ad.secondsLeft)));
   ui.text({0, 480, canvasWidth_, 100}, line, body);
   const ScreenRect safe = canvas_.safeRect();
   const ScreenRect close{safe.x + safe.w - 260, std::min(940.0f, safe.y + safe.h - 140), 220, 100};
@@ -351,8 +362,8 @@ void SceneRenderer::noticeDeaths(float dt) {
   if (hitStrength_ <= 0) return;
   const float t = time_ * 60;
   const kv::Vec3 right = setup_.camera.rotation.rotate(kv::kRight), up = setup_.camera.rotation.rotate(kv::kUp);
-  setup_.camera.position = setup_.camera.position + right * (std::sin(t) * 0.22f * hitStrength_) +
-                           up * (std::cos(t * 0.83f) * 0.14f * hitStrength_);
+  setup_.camera.position =
+      setup_.camera.position + right * (std::sin(t) * 0.22f * hitStrength_) + up * (std::cos(t * 0.83f) * 0.14f * hitStrength_);
 }
 
 void SceneRenderer::drawHit() {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/bridge/ui_geometry.h"
+#include "engine/core/engine.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -87,7 +87,7 @@ class SceneRenderer : public ComponentObserver {
   bool drawingModal_ = false;
   static constexpr float kHitSeconds = 0.6f;
   std::unordered_map<std::uint64_t, float> dying_;  // characters in their death clip: seconds since
-  float hitStrength_ = 0;                            // 1 as a death hits, fading to 0
+  float hitStrength_ = 0;                           // 1 as a death hits, fading to 0
   float time_ = 0;
   bool staticDirty_ = true;
   std::string notice_;

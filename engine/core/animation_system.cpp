@@ -64,7 +64,7 @@ void AnimationSystem::stride(kv::ObjectId id, AnimatorComponent& a, const kv::Cl
   if (footfalls == a.footfalls) return;
   a.footfalls = footfalls;
   if (drive < state.footfallFrom || state.footfall.empty()) return;  // standing: the feet shuffle without a sound
-  const std::string operation = state.footfall;  // the call may replace the clips
+  const std::string operation = state.footfall;                      // the call may replace the clips
   ObjectRecord* r = world_.get(id);
   for (std::size_t i = 0; r && i < r->behaviours.size(); ++i) {
     kv::Behaviour* b = r->behaviours[i].behaviour.get();

@@ -21,6 +21,7 @@ class LogBook {
   void clear() { lines_.clear(); }
   std::size_t repeats() const { return repeats_; }  // lines not kept because they said the last one again
   void setEcho(std::function<void(std::string_view)> echo) { echo_ = std::move(echo); }
+
  private:
   std::vector<std::string> lines_;
   std::size_t repeats_ = 0;
@@ -47,6 +48,7 @@ class ScriptedApp : public kv::AppServices {
   kv::OsKind osKind = kv::OsKind::Android;
   std::uint64_t clock = 0;
   std::vector<std::string> openedUrls;
+
  private:
   LogBook& log_;
 };
@@ -61,7 +63,7 @@ class SystemApp : public kv::AppServices {
   kv::OsKind os() const override { return kv::OsKind::Linux; }
   std::uint64_t nowTicks() const override { return localNowTicks(); }
   void log(std::string_view line) override { log_.add(line); }
-  bool forceOffline = false;   // --offline, or toggled by a key while playing
+  bool forceOffline = false;  // --offline, or toggled by a key while playing
  private:
   LogBook& log_;
   std::function<bool(std::string_view)> opener_;

@@ -76,10 +76,16 @@ const std::string& AudioMixer::name() const {
 }
 
 AudioPlayer::operator bool() const { return player(obj_) != nullptr; }
-AudioClip AudioPlayer::clip() const { auto* p = player(obj_); return p ? p->clip : AudioClip(); }
+AudioClip AudioPlayer::clip() const {
+  auto* p = player(obj_);
+  return p ? p->clip : AudioClip();
+}
 void AudioPlayer::setClip(AudioClip clip) const {
   if (auto* p = player(obj_)) {
-    if (p->clip != clip) { p->playing = false; p->time = 0; }
+    if (p->clip != clip) {
+      p->playing = false;
+      p->time = 0;
+    }
     p->clip = clip;
   }
 }
@@ -99,19 +105,39 @@ void AudioPlayer::playOneShot(AudioClip clip, float volume) const {
   ++p->oneShotSerial;
 }
 void AudioPlayer::stop() const {
-  if (auto* p = player(obj_)) { p->playing = false; p->paused = false; p->time = 0; p->oneShots.clear(); }
+  if (auto* p = player(obj_)) {
+    p->playing = false;
+    p->paused = false;
+    p->time = 0;
+    p->oneShots.clear();
+  }
 }
-void AudioPlayer::pause() const { if (auto* p = player(obj_); p && (p->playing || !p->oneShots.empty())) p->paused = true; }
-void AudioPlayer::resume() const { if (auto* p = player(obj_)) p->paused = false; }
+void AudioPlayer::pause() const {
+  if (auto* p = player(obj_); p && (p->playing || !p->oneShots.empty())) p->paused = true;
+}
+void AudioPlayer::resume() const {
+  if (auto* p = player(obj_)) p->paused = false;
+}
 bool AudioPlayer::isPlaying() const {
   auto* p = player(obj_);
   if (!p || p->paused || !obj_.activeInHierarchy()) return false;
   return p->playing || !p->oneShots.empty();
 }
-bool AudioPlayer::isPaused() const { auto* p = player(obj_); return p && p->paused; }
-void AudioPlayer::setLoop(bool loop) const { if (auto* p = player(obj_)) p->loop = loop; }
-void AudioPlayer::setVolume(float v) const { if (auto* p = player(obj_)) p->volume = v; }
-void AudioPlayer::setMixer(AudioMixer m) const { if (auto* p = player(obj_)) p->mixer = m; }
-void AudioPlayer::setSpatial(bool s) const { if (auto* p = player(obj_)) p->spatial = s; }
+bool AudioPlayer::isPaused() const {
+  auto* p = player(obj_);
+  return p && p->paused;
+}
+void AudioPlayer::setLoop(bool loop) const {
+  if (auto* p = player(obj_)) p->loop = loop;
+}
+void AudioPlayer::setVolume(float v) const {
+  if (auto* p = player(obj_)) p->volume = v;
+}
+void AudioPlayer::setMixer(AudioMixer m) const {
+  if (auto* p = player(obj_)) p->mixer = m;
+}
+void AudioPlayer::setSpatial(bool s) const {
+  if (auto* p = player(obj_)) p->spatial = s;
+}
 
 }  // namespace kv

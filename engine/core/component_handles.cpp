@@ -58,7 +58,10 @@ namespace kv {
 
 // ---- Animator ----
 #define KV_ANIM engine::AnimatorComponent* a = comp<engine::AnimatorComponent>(obj_, kind)
-Animator::operator bool() const { KV_ANIM; return a != nullptr; }
+Animator::operator bool() const {
+  KV_ANIM;
+  return a != nullptr;
+}
 float Animator::getFloat(std::string_view name) const {
   KV_ANIM;
   if (!a) return 0;
@@ -79,7 +82,10 @@ void Animator::setFloat(std::string_view name, float target, float dampTime, flo
   auto& p = a->params[std::string(name)];
   p.type = engine::AnimatorParam::Type::Float;
   if (dampTime <= 0 || deltaTime <= 0) {
-    if (dampTime <= 0) { p.value = target; p.velocity = 0; }
+    if (dampTime <= 0) {
+      p.value = target;
+      p.velocity = 0;
+    }
     return;
   }
   // critically damped spring toward the target (the usual smooth-damp)
@@ -128,10 +134,22 @@ bool Animator::isTriggerSet(std::string_view name) const {
   auto it = a->params.find(std::string(name));
   return it != a->params.end() && it->second.type == engine::AnimatorParam::Type::Trigger && it->second.flag;
 }
-float Animator::speed() const { KV_ANIM; return a ? a->speed : 1; }
-void Animator::setSpeed(float speed) const { KV_ANIM; if (a) a->speed = speed; }
-bool Animator::enabled() const { KV_ANIM; return a && a->enabled; }
-void Animator::setEnabled(bool enabled) const { KV_ANIM; if (a) a->enabled = enabled; }
+float Animator::speed() const {
+  KV_ANIM;
+  return a ? a->speed : 1;
+}
+void Animator::setSpeed(float speed) const {
+  KV_ANIM;
+  if (a) a->speed = speed;
+}
+bool Animator::enabled() const {
+  KV_ANIM;
+  return a && a->enabled;
+}
+void Animator::setEnabled(bool enabled) const {
+  KV_ANIM;
+  if (a) a->enabled = enabled;
+}
 void Animator::setClips(ClipGraph clips) const {
   KV_ANIM;
   if (!a) return;
@@ -155,23 +173,48 @@ void Animator::setSwing(Vec3 axis, float amplitude, float period) const {
 
 // ---- MeshRenderer, PointLight ----
 MeshRenderer::operator bool() const { return comp<engine::MeshRendererComponent>(obj_, kind) != nullptr; }
-bool MeshRenderer::enabled() const { auto* m = comp<engine::MeshRendererComponent>(obj_, kind); return m && m->enabled; }
-void MeshRenderer::setEnabled(bool e) const { if (auto* m = comp<engine::MeshRendererComponent>(obj_, kind)) m->enabled = e; }
-void MeshRenderer::set(Mesh mesh, Material material) const {
-  if (auto* m = comp<engine::MeshRendererComponent>(obj_, kind)) { m->mesh = mesh; m->material = material; }
+bool MeshRenderer::enabled() const {
+  auto* m = comp<engine::MeshRendererComponent>(obj_, kind);
+  return m && m->enabled;
 }
-void MeshRenderer::setStatic(bool st) const { if (auto* m = comp<engine::MeshRendererComponent>(obj_, kind)) m->isStatic = st; }
+void MeshRenderer::setEnabled(bool e) const {
+  if (auto* m = comp<engine::MeshRendererComponent>(obj_, kind)) m->enabled = e;
+}
+void MeshRenderer::set(Mesh mesh, Material material) const {
+  if (auto* m = comp<engine::MeshRendererComponent>(obj_, kind)) {
+    m->mesh = mesh;
+    m->material = material;
+  }
+}
+void MeshRenderer::setStatic(bool st) const {
+  if (auto* m = comp<engine::MeshRendererComponent>(obj_, kind)) m->isStatic = st;
+}
 void MeshRenderer::setOnlyInLevelLight(bool only) const {
   if (auto* m = comp<engine::MeshRendererComponent>(obj_, kind)) m->onlyInLevelLight = only;
 }
-Mesh MeshRenderer::mesh() const { auto* m = comp<engine::MeshRendererComponent>(obj_, kind); return m ? m->mesh : Mesh::Box; }
-Material MeshRenderer::material() const { auto* m = comp<engine::MeshRendererComponent>(obj_, kind); return m ? m->material : Material{}; }
+Mesh MeshRenderer::mesh() const {
+  auto* m = comp<engine::MeshRendererComponent>(obj_, kind);
+  return m ? m->mesh : Mesh::Box;
+}
+Material MeshRenderer::material() const {
+  auto* m = comp<engine::MeshRendererComponent>(obj_, kind);
+  return m ? m->material : Material{};
+}
 PointLight::operator bool() const { return comp<engine::PointLightComponent>(obj_, kind) != nullptr; }
 void PointLight::set(Colour c, float intensity, float range) const {
-  if (auto* l = comp<engine::PointLightComponent>(obj_, kind)) { l->colour = c; l->intensity = intensity; l->range = range; }
+  if (auto* l = comp<engine::PointLightComponent>(obj_, kind)) {
+    l->colour = c;
+    l->intensity = intensity;
+    l->range = range;
+  }
 }
-bool PointLight::enabled() const { auto* l = comp<engine::PointLightComponent>(obj_, kind); return l && l->enabled; }
-void PointLight::setEnabled(bool e) const { if (auto* l = comp<engine::PointLightComponent>(obj_, kind)) l->enabled = e; }
+bool PointLight::enabled() const {
+  auto* l = comp<engine::PointLightComponent>(obj_, kind);
+  return l && l->enabled;
+}
+void PointLight::setEnabled(bool e) const {
+  if (auto* l = comp<engine::PointLightComponent>(obj_, kind)) l->enabled = e;
+}
 
 // ---- UI ----
 namespace {
@@ -199,29 +242,55 @@ void invoke(const std::string& control, const Binding& b, const FieldValue& even
 }  // namespace
 
 Button::operator bool() const { return comp<engine::ButtonComponent>(obj_, kind) != nullptr; }
-bool Button::interactable() const { auto* b = comp<engine::ButtonComponent>(obj_, kind); return b && b->interactable; }
-void Button::setInteractable(bool i) const { if (auto* b = comp<engine::ButtonComponent>(obj_, kind)) b->interactable = i; }
-void Button::bind(Binding binding) const { if (auto* b = comp<engine::ButtonComponent>(obj_, kind)) b->bindings.push_back(std::move(binding)); }
-void Button::onClick(std::function<void()> action) const { if (auto* b = comp<engine::ButtonComponent>(obj_, kind)) b->listeners.push_back(std::move(action)); }
+bool Button::interactable() const {
+  auto* b = comp<engine::ButtonComponent>(obj_, kind);
+  return b && b->interactable;
+}
+void Button::setInteractable(bool i) const {
+  if (auto* b = comp<engine::ButtonComponent>(obj_, kind)) b->interactable = i;
+}
+void Button::bind(Binding binding) const {
+  if (auto* b = comp<engine::ButtonComponent>(obj_, kind)) b->bindings.push_back(std::move(binding));
+}
+void Button::onClick(std::function<void()> action) const {
+  if (auto* b = comp<engine::ButtonComponent>(obj_, kind)) b->listeners.push_back(std::move(action));
+}
 bool Button::click(std::string* whyNot) const {
   auto* b = comp<engine::ButtonComponent>(obj_, kind);
-  if (!b) { if (whyNot) *whyNot = "no button"; return false; }
-  if (!obj_.activeInHierarchy()) { if (whyNot) *whyNot = "button " + obj_.name() + " is not active"; return false; }
-  if (!b->interactable) { if (whyNot) *whyNot = "button " + obj_.name() + " is not interactable"; return false; }
-  if (!b->enabled) { if (whyNot) *whyNot = "button " + obj_.name() + " is disabled"; return false; }
+  if (!b) {
+    if (whyNot) *whyNot = "no button";
+    return false;
+  }
+  if (!obj_.activeInHierarchy()) {
+    if (whyNot) *whyNot = "button " + obj_.name() + " is not active";
+    return false;
+  }
+  if (!b->interactable) {
+    if (whyNot) *whyNot = "button " + obj_.name() + " is not interactable";
+    return false;
+  }
+  if (!b->enabled) {
+    if (whyNot) *whyNot = "button " + obj_.name() + " is disabled";
+    return false;
+  }
   b->pressedFrames = 6;
-  const auto bindings = b->bindings;    // a click may rebuild the scene
+  const auto bindings = b->bindings;  // a click may rebuild the scene
   const auto listeners = b->listeners;
   const std::string control = "button " + obj_.name();
   for (const Binding& bind : bindings) invoke(control, bind, {});
-  for (const auto& l : listeners) if (l) l();
+  for (const auto& l : listeners)
+    if (l) l();
   return true;
 }
 
 Slider::operator bool() const { return comp<engine::SliderComponent>(obj_, kind) != nullptr; }
-float Slider::value() const { auto* s = comp<engine::SliderComponent>(obj_, kind); return s ? s->value : 0; }
+float Slider::value() const {
+  auto* s = comp<engine::SliderComponent>(obj_, kind);
+  return s ? s->value : 0;
+}
 void Slider::setValueWithoutNotify(float v) const {
-  if (auto* s = comp<engine::SliderComponent>(obj_, kind)) s->value = std::isnan(v) ? s->minValue : std::clamp(v, s->minValue, s->maxValue);
+  if (auto* s = comp<engine::SliderComponent>(obj_, kind))
+    s->value = std::isnan(v) ? s->minValue : std::clamp(v, s->minValue, s->maxValue);
 }
 void Slider::setValue(float v) const {
   auto* s = comp<engine::SliderComponent>(obj_, kind);
@@ -234,45 +303,109 @@ void Slider::setValue(float v) const {
   const std::string control = "slider " + obj_.name();
   for (const Binding& b : bindings) invoke(control, b, ev);
 }
-float Slider::minValue() const { auto* s = comp<engine::SliderComponent>(obj_, kind); return s ? s->minValue : 0; }
-float Slider::maxValue() const { auto* s = comp<engine::SliderComponent>(obj_, kind); return s ? s->maxValue : 1; }
-void Slider::setRange(float lo, float hi) const {
-  if (auto* s = comp<engine::SliderComponent>(obj_, kind)) { s->minValue = lo; s->maxValue = hi; s->value = std::clamp(s->value, lo, hi); }
+float Slider::minValue() const {
+  auto* s = comp<engine::SliderComponent>(obj_, kind);
+  return s ? s->minValue : 0;
 }
-void Slider::bind(Binding binding) const { if (auto* s = comp<engine::SliderComponent>(obj_, kind)) s->bindings.push_back(std::move(binding)); }
-bool Slider::interactable() const { auto* s = comp<engine::SliderComponent>(obj_, kind); return s && s->interactable; }
-void Slider::setInteractable(bool i) const { if (auto* s = comp<engine::SliderComponent>(obj_, kind)) s->interactable = i; }
+float Slider::maxValue() const {
+  auto* s = comp<engine::SliderComponent>(obj_, kind);
+  return s ? s->maxValue : 1;
+}
+void Slider::setRange(float lo, float hi) const {
+  if (auto* s = comp<engine::SliderComponent>(obj_, kind)) {
+    s->minValue = lo;
+    s->maxValue = hi;
+    s->value = std::clamp(s->value, lo, hi);
+  }
+}
+void Slider::bind(Binding binding) const {
+  if (auto* s = comp<engine::SliderComponent>(obj_, kind)) s->bindings.push_back(std::move(binding));
+}
+bool Slider::interactable() const {
+  auto* s = comp<engine::SliderComponent>(obj_, kind);
+  return s && s->interactable;
+}
+void Slider::setInteractable(bool i) const {
+  if (auto* s = comp<engine::SliderComponent>(obj_, kind)) s->interactable = i;
+}
 
 Image::operator bool() const { return comp<engine::ImageComponent>(obj_, kind) != nullptr; }
-float Image::fillAmount() const { auto* i = comp<engine::ImageComponent>(obj_, kind); return i ? i->fill : 0; }
-void Image::setFillAmount(float f) const { if (auto* i = comp<engine::ImageComponent>(obj_, kind)) i->fill = std::isnan(f) ? 0 : std::clamp(f, 0.0f, 1.0f); }
-const std::string& Image::picture() const { auto* i = comp<engine::ImageComponent>(obj_, kind); return i ? i->picture : kEmpty; }
-void Image::setPicture(std::string p) const { if (auto* i = comp<engine::ImageComponent>(obj_, kind)) i->picture = std::move(p); }
-Colour Image::colour() const { auto* i = comp<engine::ImageComponent>(obj_, kind); return i ? i->colour : Colour{}; }
-void Image::setColour(Colour c) const { if (auto* i = comp<engine::ImageComponent>(obj_, kind)) i->colour = c; }
-bool Image::enabled() const { auto* i = comp<engine::ImageComponent>(obj_, kind); return i && i->enabled; }
-void Image::setEnabled(bool e) const { if (auto* i = comp<engine::ImageComponent>(obj_, kind)) i->enabled = e; }
+float Image::fillAmount() const {
+  auto* i = comp<engine::ImageComponent>(obj_, kind);
+  return i ? i->fill : 0;
+}
+void Image::setFillAmount(float f) const {
+  if (auto* i = comp<engine::ImageComponent>(obj_, kind)) i->fill = std::isnan(f) ? 0 : std::clamp(f, 0.0f, 1.0f);
+}
+const std::string& Image::picture() const {
+  auto* i = comp<engine::ImageComponent>(obj_, kind);
+  return i ? i->picture : kEmpty;
+}
+void Image::setPicture(std::string p) const {
+  if (auto* i = comp<engine::ImageComponent>(obj_, kind)) i->picture = std::move(p);
+}
+Colour Image::colour() const {
+  auto* i = comp<engine::ImageComponent>(obj_, kind);
+  return i ? i->colour : Colour{};
+}
+void Image::setColour(Colour c) const {
+  if (auto* i = comp<engine::ImageComponent>(obj_, kind)) i->colour = c;
+}
+bool Image::enabled() const {
+  auto* i = comp<engine::ImageComponent>(obj_, kind);
+  return i && i->enabled;
+}
+void Image::setEnabled(bool e) const {
+  if (auto* i = comp<engine::ImageComponent>(obj_, kind)) i->enabled = e;
+}
 
 Text::operator bool() const { return comp<engine::TextComponent>(obj_, kind) != nullptr; }
-const std::string& Text::text() const { auto* t = comp<engine::TextComponent>(obj_, kind); return t ? t->text : kEmpty; }
-void Text::setText(std::string s) const { if (auto* t = comp<engine::TextComponent>(obj_, kind)) t->text = std::move(s); }
-Colour Text::colour() const { auto* t = comp<engine::TextComponent>(obj_, kind); return t ? t->colour : Colour{}; }
-void Text::setColour(Colour c) const { if (auto* t = comp<engine::TextComponent>(obj_, kind)) t->colour = c; }
-float Text::size() const { auto* t = comp<engine::TextComponent>(obj_, kind); return t ? t->size : 0; }
-void Text::setSize(float s) const { if (auto* t = comp<engine::TextComponent>(obj_, kind)) t->size = s; }
+const std::string& Text::text() const {
+  auto* t = comp<engine::TextComponent>(obj_, kind);
+  return t ? t->text : kEmpty;
+}
+void Text::setText(std::string s) const {
+  if (auto* t = comp<engine::TextComponent>(obj_, kind)) t->text = std::move(s);
+}
+Colour Text::colour() const {
+  auto* t = comp<engine::TextComponent>(obj_, kind);
+  return t ? t->colour : Colour{};
+}
+void Text::setColour(Colour c) const {
+  if (auto* t = comp<engine::TextComponent>(obj_, kind)) t->colour = c;
+}
+float Text::size() const {
+  auto* t = comp<engine::TextComponent>(obj_, kind);
+  return t ? t->size : 0;
+}
+void Text::setSize(float s) const {
+  if (auto* t = comp<engine::TextComponent>(obj_, kind)) t->size = s;
+}
 
 Particles::operator bool() const { return comp<engine::ParticlesComponent>(obj_, kind) != nullptr; }
-void Particles::play() const { if (auto* p = comp<engine::ParticlesComponent>(obj_, kind)) ++p->plays; }
-int Particles::timesPlayed() const { auto* p = comp<engine::ParticlesComponent>(obj_, kind); return p ? p->plays : 0; }
+void Particles::play() const {
+  if (auto* p = comp<engine::ParticlesComponent>(obj_, kind)) ++p->plays;
+}
+int Particles::timesPlayed() const {
+  auto* p = comp<engine::ParticlesComponent>(obj_, kind);
+  return p ? p->plays : 0;
+}
 void Particles::setLook(Colour c, int count, float speed, float lifetime) const {
-  if (auto* p = comp<engine::ParticlesComponent>(obj_, kind)) { p->colour = c; p->count = count; p->speed = speed; p->lifetime = lifetime; }
+  if (auto* p = comp<engine::ParticlesComponent>(obj_, kind)) {
+    p->colour = c;
+    p->count = count;
+    p->speed = speed;
+    p->lifetime = lifetime;
+  }
 }
 
 UiRect::operator bool() const { return comp<engine::UiRectComponent>(obj_, kind) != nullptr; }
 namespace {
 // A UI object's rectangle on the 1920x1080 reference canvas: its world position is where its
 // pivot sits (x right, y up from the bottom-left corner).
-struct Rect { float x, y, w, h; };
+struct Rect {
+  float x, y, w, h;
+};
 Rect parentRect(Object o) {
   for (Object p = o.parent(); p; p = p.parent()) {
     if (auto* r = comp<engine::UiRectComponent>(p, UiRect::kind)) {
@@ -286,7 +419,13 @@ Rect parentRect(Object o) {
 void UiRect::set(float ax, float ay, float ox, float oy, float w, float h, float px, float py) const {
   auto* r = comp<engine::UiRectComponent>(obj_, kind);
   if (!r) return;
-  r->anchorX = ax; r->anchorY = ay; r->width = w; r->height = h; r->pivotX = px; r->pivotY = py; r->stretch = false;
+  r->anchorX = ax;
+  r->anchorY = ay;
+  r->width = w;
+  r->height = h;
+  r->pivotX = px;
+  r->pivotY = py;
+  r->stretch = false;
   const Rect p = parentRect(obj_);
   obj_.setPosition({p.x + ax * p.w + ox, p.y + ay * p.h + oy, 0});
 }
@@ -300,16 +439,35 @@ void UiRect::setStretch() const {
   r->height = p.h;
   obj_.setPosition({p.x + p.w / 2, p.y + p.h / 2, 0});
 }
-void UiRect::setBackground(Colour c) const { if (auto* r = comp<engine::UiRectComponent>(obj_, kind)) r->background = c; }
-void UiRect::setModal(bool modal) const { if (auto* r = comp<engine::UiRectComponent>(obj_, kind)) r->modal = modal; }
-float UiRect::width() const { auto* r = comp<engine::UiRectComponent>(obj_, kind); return r ? r->width : 0; }
-float UiRect::height() const { auto* r = comp<engine::UiRectComponent>(obj_, kind); return r ? r->height : 0; }
+void UiRect::setBackground(Colour c) const {
+  if (auto* r = comp<engine::UiRectComponent>(obj_, kind)) r->background = c;
+}
+void UiRect::setModal(bool modal) const {
+  if (auto* r = comp<engine::UiRectComponent>(obj_, kind)) r->modal = modal;
+}
+float UiRect::width() const {
+  auto* r = comp<engine::UiRectComponent>(obj_, kind);
+  return r ? r->width : 0;
+}
+float UiRect::height() const {
+  auto* r = comp<engine::UiRectComponent>(obj_, kind);
+  return r ? r->height : 0;
+}
 
 Joystick::operator bool() const { return comp<engine::JoystickComponent>(obj_, kind) != nullptr; }
-float Joystick::horizontal() const { auto* j = comp<engine::JoystickComponent>(obj_, kind); return j ? j->horizontal : 0; }
-float Joystick::vertical() const { auto* j = comp<engine::JoystickComponent>(obj_, kind); return j ? j->vertical : 0; }
+float Joystick::horizontal() const {
+  auto* j = comp<engine::JoystickComponent>(obj_, kind);
+  return j ? j->horizontal : 0;
+}
+float Joystick::vertical() const {
+  auto* j = comp<engine::JoystickComponent>(obj_, kind);
+  return j ? j->vertical : 0;
+}
 void Joystick::setValues(float h, float v) const {
-  if (auto* j = comp<engine::JoystickComponent>(obj_, kind)) { j->horizontal = std::clamp(h, -1.0f, 1.0f); j->vertical = std::clamp(v, -1.0f, 1.0f); }
+  if (auto* j = comp<engine::JoystickComponent>(obj_, kind)) {
+    j->horizontal = std::clamp(h, -1.0f, 1.0f);
+    j->vertical = std::clamp(v, -1.0f, 1.0f);
+  }
 }
 
 // ---- cameras ----
@@ -325,22 +483,41 @@ Camera Camera::main() {
 }
 Vec3 Camera::forward() const { return obj_.forward(); }
 Vec3 Camera::right() const { return obj_.right(); }
-void Camera::setFieldOfView(float d) const { if (auto* c = comp<engine::CameraComponent>(obj_, kind)) c->fieldOfView = d; }
-float Camera::fieldOfView() const { auto* c = comp<engine::CameraComponent>(obj_, kind); return c ? c->fieldOfView : 60; }
+void Camera::setFieldOfView(float d) const {
+  if (auto* c = comp<engine::CameraComponent>(obj_, kind)) c->fieldOfView = d;
+}
+float Camera::fieldOfView() const {
+  auto* c = comp<engine::CameraComponent>(obj_, kind);
+  return c ? c->fieldOfView : 60;
+}
 
 VirtualCamera::operator bool() const { return comp<engine::VirtualCameraComponent>(obj_, kind) != nullptr; }
 Object VirtualCamera::follow() const {
   auto* v = comp<engine::VirtualCameraComponent>(obj_, kind);
   return v && engine::Engine::worldInCharge()->alive(v->follow) ? Object(v->follow) : Object();
 }
-void VirtualCamera::setFollow(Object t) const { if (auto* v = comp<engine::VirtualCameraComponent>(obj_, kind)) v->follow = t.id(); }
-void VirtualCamera::setFollowOffset(Vec3 o) const { if (auto* v = comp<engine::VirtualCameraComponent>(obj_, kind)) v->followOffset = o; }
-int VirtualCamera::priority() const { auto* v = comp<engine::VirtualCameraComponent>(obj_, kind); return v ? v->priority : 0; }
-void VirtualCamera::setPriority(int p) const { if (auto* v = comp<engine::VirtualCameraComponent>(obj_, kind)) v->priority = p; }
+void VirtualCamera::setFollow(Object t) const {
+  if (auto* v = comp<engine::VirtualCameraComponent>(obj_, kind)) v->follow = t.id();
+}
+void VirtualCamera::setFollowOffset(Vec3 o) const {
+  if (auto* v = comp<engine::VirtualCameraComponent>(obj_, kind)) v->followOffset = o;
+}
+int VirtualCamera::priority() const {
+  auto* v = comp<engine::VirtualCameraComponent>(obj_, kind);
+  return v ? v->priority : 0;
+}
+void VirtualCamera::setPriority(int p) const {
+  if (auto* v = comp<engine::VirtualCameraComponent>(obj_, kind)) v->priority = p;
+}
 
 CameraBrain::operator bool() const { return comp<engine::CameraBrainComponent>(obj_, kind) != nullptr; }
-float CameraBrain::defaultBlend() const { auto* b = comp<engine::CameraBrainComponent>(obj_, kind); return b ? b->defaultBlend : 0; }
-void CameraBrain::setDefaultBlend(float s) const { if (auto* b = comp<engine::CameraBrainComponent>(obj_, kind)) b->defaultBlend = s; }
+float CameraBrain::defaultBlend() const {
+  auto* b = comp<engine::CameraBrainComponent>(obj_, kind);
+  return b ? b->defaultBlend : 0;
+}
+void CameraBrain::setDefaultBlend(float s) const {
+  if (auto* b = comp<engine::CameraBrainComponent>(obj_, kind)) b->defaultBlend = s;
+}
 Object CameraBrain::liveCamera() const {
   auto* b = comp<engine::CameraBrainComponent>(obj_, kind);
   return b && engine::Engine::worldInCharge()->alive(b->live) ? Object(b->live) : Object();
@@ -353,16 +530,25 @@ MotionBlur PostVolume::motionBlur() const {
   return v && v->hasMotionBlur ? MotionBlur(obj_) : MotionBlur();
 }
 void PostVolume::addMotionBlur(float intensity) const {
-  if (auto* v = comp<engine::PostVolumeComponent>(obj_, kind)) { v->hasMotionBlur = true; v->motionBlurIntensity = intensity; }
+  if (auto* v = comp<engine::PostVolumeComponent>(obj_, kind)) {
+    v->hasMotionBlur = true;
+    v->motionBlurIntensity = intensity;
+  }
 }
 MotionBlur::operator bool() const {
   auto* v = comp<engine::PostVolumeComponent>(obj_, PostVolume::kind);
   return v && v->hasMotionBlur;
 }
-bool MotionBlur::active() const { auto* v = comp<engine::PostVolumeComponent>(obj_, PostVolume::kind); return v && v->hasMotionBlur && v->motionBlurOn; }
+bool MotionBlur::active() const {
+  auto* v = comp<engine::PostVolumeComponent>(obj_, PostVolume::kind);
+  return v && v->hasMotionBlur && v->motionBlurOn;
+}
 void MotionBlur::setActive(bool on) const {
   if (auto* v = comp<engine::PostVolumeComponent>(obj_, PostVolume::kind); v && v->hasMotionBlur) v->motionBlurOn = on;
 }
-float MotionBlur::intensity() const { auto* v = comp<engine::PostVolumeComponent>(obj_, PostVolume::kind); return v ? v->motionBlurIntensity : 0; }
+float MotionBlur::intensity() const {
+  auto* v = comp<engine::PostVolumeComponent>(obj_, PostVolume::kind);
+  return v ? v->motionBlurIntensity : 0;
+}
 
 }  // namespace kv

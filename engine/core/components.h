@@ -54,10 +54,18 @@ struct AnimatorComponent : ComponentOf<AnimatorComponent> {
   float swingPeriod = 2;
 
   const kv::ClipState* current() const {
-    return clips && state >= 0 && static_cast<std::size_t>(state) < clips->states.size() ? &clips->states[static_cast<std::size_t>(state)] : nullptr;
+    return clips && state >= 0 && static_cast<std::size_t>(state) < clips->states.size()
+               ? &clips->states[static_cast<std::size_t>(state)]
+               : nullptr;
   }
-  kv::Motion motion() const { const kv::ClipState* s = current(); return s ? s->motion : kv::Motion::Still; }
-  float fadeSeconds() const { const kv::ClipState* s = current(); return s ? s->fadeSeconds : 1; }
+  kv::Motion motion() const {
+    const kv::ClipState* s = current();
+    return s ? s->motion : kv::Motion::Still;
+  }
+  float fadeSeconds() const {
+    const kv::ClipState* s = current();
+    return s ? s->fadeSeconds : 1;
+  }
   // the current state's drive parameter, 0..1
   float drive() const;
 };

@@ -90,7 +90,8 @@ void Engine::deliverContact(const ContactEvent& e) {
       if (!r || !r->activeInHierarchy || i >= r->behaviours.size()) return;
       if (!r->behaviours[i].created) continue;
       kv::Behaviour* beh = r->behaviours[i].behaviour.get();
-      if (e.kind == ContactEvent::Kind::Solid) world_.guarded(*beh, "onSolidContact", [beh, other] { beh->onSolidContact(kv::Object(other)); });
+      if (e.kind == ContactEvent::Kind::Solid)
+        world_.guarded(*beh, "onSolidContact", [beh, other] { beh->onSolidContact(kv::Object(other)); });
       else world_.guarded(*beh, "onVolumeEntered", [beh, other] { beh->onVolumeEntered(kv::Object(other)); });
     }
   };
@@ -159,7 +160,8 @@ void Engine::quit() {
 
 void Engine::pause(bool paused) {
   InCharge in(*this);
-  forEachLiveBehaviour([this, paused](kv::Behaviour& b) { world_.guarded(b, "onAppPause", [&b, paused] { b.onAppPause(paused); }); });
+  forEachLiveBehaviour(
+      [this, paused](kv::Behaviour& b) { world_.guarded(b, "onAppPause", [&b, paused] { b.onAppPause(paused); }); });
 }
 
 MixerState* Engine::mixer(std::uint32_t id) { return id >= 1 && id <= mixers_.size() ? &mixers_[id - 1] : nullptr; }

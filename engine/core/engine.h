@@ -41,8 +41,8 @@ struct MixerState {
 class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
-  virtual void beforeFrame(float /*unscaledDt*/) {}   // step 1
-  virtual void afterFrame(float /*scaledDt*/) {}      // end of step 7
+  virtual void beforeFrame(float /*unscaledDt*/) {}  // step 1
+  virtual void afterFrame(float /*scaledDt*/) {}     // end of step 7
   virtual void sceneUnloaded() {}
 };
 
@@ -63,19 +63,22 @@ class Engine {
   // quit, a contact), else the one constructed last, until it goes. Handles in platform/
   // reach their scene through it, so two engines can live in one process.
   static Engine* current();
-  static World* worldInCharge() { Engine* e = current(); return e ? &e->world_ : nullptr; }
+  static World* worldInCharge() {
+    Engine* e = current();
+    return e ? &e->world_ : nullptr;
+  }
 
   void setSceneBuilder(std::function<void()> builder) { builder_ = std::move(builder); }
   void setPhysics(PhysicsBackend* physics);
   PhysicsBackend* physics() const { return physics_; }
   void addSystem(FrameSystem* system) { systems_.push_back(system); }
 
-  void launch();                 // the first load of scene 0
-  void frame(float dt);          // one whole frame of dt real seconds
-  void requestLoad(int index);   // takes effect at the end of the frame
+  void launch();                // the first load of scene 0
+  void frame(float dt);         // one whole frame of dt real seconds
+  void requestLoad(int index);  // takes effect at the end of the frame
   int sceneLoads() const { return sceneLoads_; }
-  void quit();                   // onAppQuit to every live behaviour, once
-  void pause(bool paused);       // onAppPause to every live behaviour
+  void quit();              // onAppQuit to every live behaviour, once
+  void pause(bool paused);  // onAppPause to every live behaviour
   bool quitRequested() const { return quitRequested_; }
   void requestQuit() { quitRequested_ = true; }
   bool hasQuit() const { return hasQuit_; }
@@ -98,7 +101,7 @@ class Engine {
   Input& input() { return input_; }
   EngineServices& services() { return services_; }
   MixerState* mixer(std::uint32_t id);
-  std::uint32_t mixerId(std::string_view name);   // created on first use
+  std::uint32_t mixerId(std::string_view name);  // created on first use
 
  private:
   void loadNow();
@@ -109,6 +112,7 @@ class Engine {
     ~InCharge();
     InCharge(const InCharge&) = delete;
     InCharge& operator=(const InCharge&) = delete;
+
    private:
     Engine* previous_;
   };

@@ -18,14 +18,20 @@ engine::PhysicsBackend* backend() {
 namespace kv {
 
 Collider::operator bool() const { return comp<engine::ColliderComponent>(obj_, kind) != nullptr; }
-bool Collider::enabled() const { auto* c = comp<engine::ColliderComponent>(obj_, kind); return c && c->enabled; }
+bool Collider::enabled() const {
+  auto* c = comp<engine::ColliderComponent>(obj_, kind);
+  return c && c->enabled;
+}
 void Collider::setEnabled(bool e) const {
   auto* c = comp<engine::ColliderComponent>(obj_, kind);
   if (!c || c->enabled == e) return;
   c->enabled = e;
   if (auto* b = backend()) b->enabledChanged(obj_.id(), kind);
 }
-bool Collider::isTrigger() const { auto* c = comp<engine::ColliderComponent>(obj_, kind); return c && c->trigger; }
+bool Collider::isTrigger() const {
+  auto* c = comp<engine::ColliderComponent>(obj_, kind);
+  return c && c->trigger;
+}
 namespace {
 void shape(Object o, ColliderShape s, Vec3 size, Vec3 center, bool trigger) {
   auto* c = comp<engine::ColliderComponent>(o, Collider::kind);
@@ -38,8 +44,12 @@ void shape(Object o, ColliderShape s, Vec3 size, Vec3 center, bool trigger) {
 }
 }  // namespace
 void Collider::setBox(Vec3 size, Vec3 center, bool trigger) const { shape(obj_, ColliderShape::Box, size, center, trigger); }
-void Collider::setSphere(float r, Vec3 center, bool trigger) const { shape(obj_, ColliderShape::Sphere, {r, r, r}, center, trigger); }
-void Collider::setCapsule(float r, float h, Vec3 center, bool trigger) const { shape(obj_, ColliderShape::Capsule, {r, h, r}, center, trigger); }
+void Collider::setSphere(float r, Vec3 center, bool trigger) const {
+  shape(obj_, ColliderShape::Sphere, {r, r, r}, center, trigger);
+}
+void Collider::setCapsule(float r, float h, Vec3 center, bool trigger) const {
+  shape(obj_, ColliderShape::Capsule, {r, h, r}, center, trigger);
+}
 
 CharacterMover::operator bool() const { return comp<engine::CharacterMoverComponent>(obj_, kind) != nullptr; }
 void CharacterMover::move(Vec3 d) const {
@@ -55,9 +65,18 @@ void CharacterMover::move(Vec3 d) const {
   m->velocity = dt > 0 ? d / dt : Vec3{};
   m->grounded = false;
 }
-bool CharacterMover::isGrounded() const { auto* m = comp<engine::CharacterMoverComponent>(obj_, kind); return m && m->grounded; }
-Vec3 CharacterMover::velocity() const { auto* m = comp<engine::CharacterMoverComponent>(obj_, kind); return m ? m->velocity : Vec3{}; }
-bool CharacterMover::enabled() const { auto* m = comp<engine::CharacterMoverComponent>(obj_, kind); return m && m->enabled; }
+bool CharacterMover::isGrounded() const {
+  auto* m = comp<engine::CharacterMoverComponent>(obj_, kind);
+  return m && m->grounded;
+}
+Vec3 CharacterMover::velocity() const {
+  auto* m = comp<engine::CharacterMoverComponent>(obj_, kind);
+  return m ? m->velocity : Vec3{};
+}
+bool CharacterMover::enabled() const {
+  auto* m = comp<engine::CharacterMoverComponent>(obj_, kind);
+  return m && m->enabled;
+}
 void CharacterMover::setEnabled(bool e) const {
   auto* m = comp<engine::CharacterMoverComponent>(obj_, kind);
   if (!m || m->enabled == e) return;
@@ -80,7 +99,12 @@ void RigidBody::addTorque(Vec3 t) const {
   if (auto* b = backend()) b->addTorque(obj_.id(), t);
   else r->pendingTorque += t;
 }
-Vec3 RigidBody::angularVelocity() const { auto* r = comp<engine::RigidBodyComponent>(obj_, kind); return r ? r->angularVelocity : Vec3{}; }
-void RigidBody::setMass(float m) const { if (auto* r = comp<engine::RigidBodyComponent>(obj_, kind)) r->mass = m; }
+Vec3 RigidBody::angularVelocity() const {
+  auto* r = comp<engine::RigidBodyComponent>(obj_, kind);
+  return r ? r->angularVelocity : Vec3{};
+}
+void RigidBody::setMass(float m) const {
+  if (auto* r = comp<engine::RigidBodyComponent>(obj_, kind)) r->mass = m;
+}
 
 }  // namespace kv

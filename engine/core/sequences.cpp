@@ -184,8 +184,7 @@ void sequenceFailed(kv::coroutine_handle<SequencePromise> h, std::exception_ptr 
     std::rethrow_exception(e);
   } catch (const std::exception& ex) {
     what = ex.what();
-  } catch (...) {
-  }
+  } catch (...) {}
   if (engine::Sequences* s = schedulerOf(h)) s->failed(h.promise().slot, what.c_str());
 }
 }  // namespace detail

@@ -7,7 +7,9 @@
 #include "platform/sequence.h"
 #include "platform/std_compat.h"
 
-namespace kv { class Behaviour; }
+namespace kv {
+class Behaviour;
+}
 
 namespace engine {
 

@@ -193,9 +193,7 @@ engine::Tweens* inCharge() {
   engine::Engine* e = engine::Engine::current();
   return e ? &e->tweens() : nullptr;
 }
-engine::Tweens::Tween* live(std::uint32_t slot, std::uint32_t gen) {
-  return inCharge() ? inCharge()->get(slot, gen) : nullptr;
-}
+engine::Tweens::Tween* live(std::uint32_t slot, std::uint32_t gen) { return inCharge() ? inCharge()->get(slot, gen) : nullptr; }
 }  // namespace
 
 bool Tween::alive() const { return live(slot_, generation_) != nullptr; }
@@ -253,7 +251,9 @@ Tween make(engine::Tweens::Kind kind, Object o, Vec3 to, float d) {
   return {slot, ts->generationOf(slot)};
 }
 }  // namespace
-Tween moveTo(Object object, Vec3 worldTarget, float duration) { return make(engine::Tweens::Kind::Move, object, worldTarget, duration); }
+Tween moveTo(Object object, Vec3 worldTarget, float duration) {
+  return make(engine::Tweens::Kind::Move, object, worldTarget, duration);
+}
 Tween scaleTo(Object object, Vec3 target, float duration) { return make(engine::Tweens::Kind::Scale, object, target, duration); }
 TweenSequence sequence() {
   auto* ts = inCharge();

@@ -18,8 +18,8 @@ class Tweens {
   ~Tweens();
 
   enum class Kind : std::uint8_t { Move, Scale, Sequence };
-  struct Item {  // an element of a sequence
-    std::uint32_t tween = 0;  // slot of a child tween; 0 for an interval
+  struct Item {                    // an element of a sequence
+    std::uint32_t tween = 0;       // slot of a child tween; 0 for an interval
     std::uint32_t generation = 0;  // of the child: a child killed on its own is left out
     float start = 0, duration = 0;
   };
@@ -28,18 +28,18 @@ class Tweens {
     std::uint32_t generation = 0;
     bool live = false;
     bool playing = true;
-    bool owned = false;          // a child of a sequence: driven by it
+    bool owned = false;  // a child of a sequence: driven by it
     kv::ObjectId target{};
     kv::Vec3 from{}, to{};
-    bool captured = false;       // `from` taken from the target when it first ran
+    bool captured = false;  // `from` taken from the target when it first ran
     float duration = 0;
     kv::Ease ease = kv::kDefaultEase;
-    int loops = 1;               // -1 endless
+    int loops = 1;  // -1 endless
     kv::LoopType loopType = kv::LoopType::Restart;
-    double elapsed = 0;          // over all loops
+    double elapsed = 0;  // over all loops
     std::uint64_t createdFrame = 0;
     std::function<void()> onComplete;
-    std::vector<Item> items;     // Sequence only
+    std::vector<Item> items;  // Sequence only
   };
 
   std::uint32_t create(Kind kind, kv::ObjectId target, kv::Vec3 to, float duration);
@@ -52,13 +52,13 @@ class Tweens {
   void kill(std::uint32_t slot);
   void beginFrame(std::uint64_t frame) { frame_ = frame; }
   void tick(float scaledDt);
-  void killDead();               // tweens whose target is gone
+  void killDead();  // tweens whose target is gone
   void killAll();
   std::size_t liveCount() const;
 
  private:
   float totalDuration(const Tween& t) const;
-  void apply(std::uint32_t slot, float localTime);   // set the target at this time of one pass
+  void apply(std::uint32_t slot, float localTime);  // set the target at this time of one pass
   void applySequence(Tween& seq, float from, float to);
   void rewind(std::uint32_t slot);
   bool childLive(const Item& i) const {

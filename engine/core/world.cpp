@@ -8,12 +8,14 @@
 
 namespace kv {
 struct BehaviourAccess {
-  static void bind(Behaviour& b, ObjectId owner, std::uint32_t serial) { b.owner_ = owner; b.serial_ = serial; }
+  static void bind(Behaviour& b, ObjectId owner, std::uint32_t serial) {
+    b.owner_ = owner;
+    b.serial_ = serial;
+  }
 };
 }  // namespace kv
 
 namespace engine {
-
 
 World::World() { slots_.reserve(32768); }  // a scene with every level in it, without moving records
 World::~World() = default;
@@ -330,7 +332,10 @@ void World::runFrameHooks() {
     if (!r || !r->activeInHierarchy || !e.behaviour || !e.behaviour->enabled()) continue;
     bool begun = false;
     for (const BehaviourSlot& s : r->behaviours)
-      if (s.behaviour.get() == e.behaviour) { begun = s.begun; break; }
+      if (s.behaviour.get() == e.behaviour) {
+        begun = s.begun;
+        break;
+      }
     if (!begun) continue;
     kv::Behaviour* b = e.behaviour;
     try {

@@ -70,7 +70,7 @@ class World {
 
   // objects
   kv::ObjectId create(std::string name, kv::ObjectId parent);
-  ObjectRecord* get(kv::ObjectId id) {        // null when dead
+  ObjectRecord* get(kv::ObjectId id) {  // null when dead
     if (id.generation == 0 || id.slot >= slots_.size()) return nullptr;
     ObjectRecord& r = slots_[id.slot];
     return (r.alive && r.generation == id.generation) ? &r : nullptr;
@@ -82,7 +82,7 @@ class World {
   void setActive(kv::ObjectId id, bool active);
   kv::ObjectId instantiate(kv::ObjectId templ, kv::Vec3 position, kv::Quat rotation, kv::ObjectId parent);
   void destroy(kv::ObjectId id, double delaySeconds);
-  void destroyAllNow();                        // scene unload: every object, no hooks
+  void destroyAllNow();  // scene unload: every object, no hooks
 
   // transforms
   kv::Vec3 worldPosition(kv::ObjectId id) const;
@@ -108,7 +108,10 @@ class World {
 
   // components
   Component* component(kv::ObjectId id, kv::ComponentKind kind);
-  template <class T> T* component(kv::ObjectId id, kv::ComponentKind kind) { return static_cast<T*>(component(id, kind)); }
+  template <class T>
+  T* component(kv::ObjectId id, kv::ComponentKind kind) {
+    return static_cast<T*>(component(id, kind));
+  }
   void addComponent(kv::ObjectId id, kv::ComponentKind kind);
   kv::ObjectId findComponent(kv::ObjectId id, kv::ComponentKind kind) const;  // self, then below
   // every live object carrying a kind of component, in creation order (may hold a few
@@ -145,7 +148,8 @@ class World {
   bool firstMiss(kv::ObjectId parent, std::string_view name, std::string_view caller);
 
  private:
-  void setActiveInHierarchyRecursive(kv::ObjectId id, bool parentActive, std::vector<kv::ObjectId>& becameActive, bool& anyDeactivated);
+  void setActiveInHierarchyRecursive(kv::ObjectId id, bool parentActive, std::vector<kv::ObjectId>& becameActive,
+                                     bool& anyDeactivated);
   void runCreatedFor(const std::vector<kv::ObjectId>& objects);
   void destroyNow(kv::ObjectId id, bool detach = true);
   void collectFrom(kv::ObjectId id, std::vector<std::pair<kv::ObjectId, std::uint32_t>>& out) const;
@@ -155,7 +159,11 @@ class World {
   std::vector<ObjectRecord> slots_;
   std::vector<std::uint32_t> free_;
   std::vector<kv::ObjectId> roots_;
-  struct Delayed { kv::ObjectId id; double remaining; std::uint64_t since; };
+  struct Delayed {
+    kv::ObjectId id;
+    double remaining;
+    std::uint64_t since;
+  };
   std::vector<Delayed> delayed_;
   std::vector<kv::ObjectId> pendingDestroy_;
   std::vector<ComponentObserver*> observers_;
@@ -163,7 +171,11 @@ class World {
   std::array<std::size_t, static_cast<std::size_t>(kv::ComponentKind::Count)> deadByKind_{};
   std::vector<std::pair<kv::ObjectId, std::uint32_t>> frameList_;
   // onFrame runs over this list in scene order; rebuilt after the tree or its behaviours change
-  struct FrameEntry { kv::ObjectId id; std::uint32_t serial; kv::Behaviour* behaviour; };
+  struct FrameEntry {
+    kv::ObjectId id;
+    std::uint32_t serial;
+    kv::Behaviour* behaviour;
+  };
   std::vector<FrameEntry> frameOrder_;
   bool frameOrderDirty_ = true;
   // behaviours created and not yet begun, in creation order

@@ -55,13 +55,24 @@ void SdlInput::handle(const SDL_Event& e) {
       const bool down = e.type == SDL_KEYDOWN;
       const bool first = down && !e.key.repeat;
       switch (e.key.keysym.sym) {
-        case SDLK_a: case SDLK_LEFT: input_.setKey(bridge::Direction::Left, down); break;
-        case SDLK_d: case SDLK_RIGHT: input_.setKey(bridge::Direction::Right, down); break;
-        case SDLK_w: case SDLK_UP: input_.setKey(bridge::Direction::Up, down); break;
-        case SDLK_s: case SDLK_DOWN: input_.setKey(bridge::Direction::Down, down); break;
-        case SDLK_ESCAPE: case SDLK_AC_BACK: if (first) input_.pressBack(); break;
-        case SDLK_F11: if (first && onToggleFullscreen) onToggleFullscreen(); break;
-        case SDLK_F9: if (first && onToggleOffline) onToggleOffline(); break;
+        case SDLK_a:
+        case SDLK_LEFT: input_.setKey(bridge::Direction::Left, down); break;
+        case SDLK_d:
+        case SDLK_RIGHT: input_.setKey(bridge::Direction::Right, down); break;
+        case SDLK_w:
+        case SDLK_UP: input_.setKey(bridge::Direction::Up, down); break;
+        case SDLK_s:
+        case SDLK_DOWN: input_.setKey(bridge::Direction::Down, down); break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+          if (first) input_.pressBack();
+          break;
+        case SDLK_F11:
+          if (first && onToggleFullscreen) onToggleFullscreen();
+          break;
+        case SDLK_F9:
+          if (first && onToggleOffline) onToggleOffline();
+          break;
         default: break;
       }
       break;

@@ -16,12 +16,12 @@ using render::LogSink;
 
 struct WindowOptions {
   std::string title = "Karvelo";
-  int width = 1280;           // in screen units; the drawable may hold more pixels
+  int width = 1280;  // in screen units; the drawable may hold more pixels
   int height = 720;
   bool resizable = true;
-  bool fullscreen = false;    // desktop-sized borderless fullscreen
-  bool vsync = true;          // a request: drivers that refuse it just run unsynchronised
-  bool hidden = false;        // tests and benchmarks
+  bool fullscreen = false;  // desktop-sized borderless fullscreen
+  bool vsync = true;        // a request: drivers that refuse it just run unsynchronised
+  bool hidden = false;      // tests and benchmarks
   LogSink log;
 };
 
@@ -45,7 +45,6 @@ class Window final : public render::GlSurface {
   void toggleFullscreen() { setFullscreen(!fullscreen()); }
 
   void present();
-
 
  private:
   Window() = default;

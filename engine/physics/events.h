@@ -30,7 +30,7 @@ struct StepEvents {
 struct RayHit {
   UserId userId = kNoUser;
   Vec3 point{};
-  Vec3 normal{};        // out of the surface hit, unit length
+  Vec3 normal{};       // out of the surface hit, unit length
   float fraction = 0;  // along from → to, 0 to 1
 };
 

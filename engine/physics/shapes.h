@@ -26,12 +26,8 @@ struct Shape {
   float height = 2.0f;  // capsule: total height along y, both caps included
   Vec3 centre{};
 
-  static constexpr Shape box(Vec3 size, Vec3 centre = {}) {
-    return {ShapeKind::Box, size, 0.5f, 2.0f, centre};
-  }
-  static constexpr Shape sphere(float radius, Vec3 centre = {}) {
-    return {ShapeKind::Sphere, {}, radius, 0.0f, centre};
-  }
+  static constexpr Shape box(Vec3 size, Vec3 centre = {}) { return {ShapeKind::Box, size, 0.5f, 2.0f, centre}; }
+  static constexpr Shape sphere(float radius, Vec3 centre = {}) { return {ShapeKind::Sphere, {}, radius, 0.0f, centre}; }
   static constexpr Shape capsule(float radius, float height, Vec3 centre = {}) {
     return {ShapeKind::Capsule, {}, radius, height, centre};
   }

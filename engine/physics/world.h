@@ -39,7 +39,7 @@ namespace engine::physics {
 
 // What the most recent move of a character left.
 struct CharacterState {
-  Vec3 position{};       // the object's position: the capsule's middle is at position + centre
+  Vec3 position{};        // the object's position: the capsule's middle is at position + centre
   bool grounded = false;  // ground within `groundProbe` below the capsule after the last move
   // Actual displacement of the last move / its dt; exactly zero when it was blocked, empty or
   // dt was 0.
@@ -79,7 +79,7 @@ class World {
 
   // rigid bodies, moved by the dynamics under gravity; mass 0 or less makes a fixed body
   BodyId addRigidBody(UserId userId, const Shape& shape, float mass, const Pose& pose);
-  bool addTorque(BodyId id, Vec3 torque);  // applied over the next step
+  bool addTorque(BodyId id, Vec3 torque);     // applied over the next step
   bool setPose(BodyId id, const Pose& pose);  // a teleport; velocities are kept
   bool setMass(BodyId id, float mass);
   bool setEnabled(BodyId id, bool enabled);

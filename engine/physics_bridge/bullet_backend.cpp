@@ -135,7 +135,8 @@ void BulletBackend::shapeChanged(kv::ObjectId id, kv::ComponentKind kind) {
 }
 
 void BulletBackend::addTorque(kv::ObjectId id, kv::Vec3 torque) {
-  if (auto* b = world_.component<RigidBodyComponent>(id, kBody); b && b->backendId) phys_.addTorque(physics::BodyId{b->backendId}, torque);
+  if (auto* b = world_.component<RigidBodyComponent>(id, kBody); b && b->backendId)
+    phys_.addTorque(physics::BodyId{b->backendId}, torque);
 }
 
 void BulletBackend::moveCharacter(kv::ObjectId id, kv::Vec3 displacement, float dt) {
@@ -183,7 +184,8 @@ void BulletBackend::syncObject(kv::ObjectId id) {
     const kv::Vec3 p = world_.worldPosition(id);
     if (const physics::CharacterState* st = phys_.character(ch); st && !(st->position == p)) phys_.setPosition(ch, p);
   }
-  if (auto* b = world_.component<RigidBodyComponent>(id, kBody); b && b->backendId) phys_.setPose(physics::BodyId{b->backendId}, poseOf(id));
+  if (auto* b = world_.component<RigidBodyComponent>(id, kBody); b && b->backendId)
+    phys_.setPose(physics::BodyId{b->backendId}, poseOf(id));
 }
 
 void BulletBackend::syncSubtree(kv::ObjectId root) {

@@ -24,8 +24,10 @@ class MemoryPrefsStore final : public kv::PrefsStore {
 
  private:
   using Value = std::variant<std::int32_t, float, std::string>;
-  template <class T> void put(std::string_view key, T&& value);
-  template <class T> const T* find(std::string_view key) const;
+  template <class T>
+  void put(std::string_view key, T&& value);
+  template <class T>
+  const T* find(std::string_view key) const;
 
   // std::less<> lets a lookup by string_view find a key without building a std::string.
   std::map<std::string, Value, std::less<>> values_;

@@ -6,9 +6,7 @@ namespace engine {
 
 PrefsLog prefsLogOrStderr(PrefsLog log) {
   if (log) return log;
-  return [](std::string_view line) {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-  };
+  return [](std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); };
 }
 
 }  // namespace engine

@@ -29,8 +29,8 @@ std::filesystem::path defaultPrefsPath(const char* dataDirOverride, const PrefsL
   if (dataDirOverride && *dataDirOverride) return std::filesystem::path(dataDirOverride) / kFileName;
   if (const auto folder = userGameFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share")) return *folder / kFileName;
   const std::filesystem::path fallback = std::filesystem::path(kGameFolder) / kFileName;
-  prefsLogOrStderr(log)("prefs: neither XDG_DATA_HOME nor HOME gives a data folder; saving to " +
-                        fallback.string() + " under the working folder");
+  prefsLogOrStderr(log)("prefs: neither XDG_DATA_HOME nor HOME gives a data folder; saving to " + fallback.string() +
+                        " under the working folder");
   return fallback;
 }
 

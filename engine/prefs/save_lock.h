@@ -12,9 +12,9 @@ namespace engine {
 class SaveLock {
  public:
   enum class Outcome {
-    Held,            // this copy holds the save
-    HeldElsewhere,   // another running copy holds it: do not start on this save
-    Unavailable,     // no lock can be taken here (a read-only folder, no locking): go on without
+    Held,           // this copy holds the save
+    HeldElsewhere,  // another running copy holds it: do not start on this save
+    Unavailable,    // no lock can be taken here (a read-only folder, no locking): go on without
   };
 
   // Takes the lock of `folder` (made when missing) without waiting. `why` says what stood in

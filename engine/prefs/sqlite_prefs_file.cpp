@@ -32,7 +32,8 @@ constexpr const char* kCreateAside =
     "CREATE TABLE IF NOT EXISTS prefs_aside("
     " key TEXT NOT NULL, type, value,"
     " UNIQUE(key, type, value))";
-constexpr const char* kCopyAside = "INSERT OR IGNORE INTO prefs_aside(key, type, value) SELECT key, type, value FROM prefs WHERE key = ?1";
+constexpr const char* kCopyAside =
+    "INSERT OR IGNORE INTO prefs_aside(key, type, value) SELECT key, type, value FROM prefs WHERE key = ?1";
 
 // Keeps a copy of each unreadable row; SQLite's result code.
 int keepAside(sqlite3* db, const std::vector<std::string>& keys) {
@@ -64,9 +65,7 @@ constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
 constexpr const char* kJournalModeName = "wal";
 #endif
 
-std::string errorOf(sqlite3* db, int code) {
-  return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-}
+std::string errorOf(sqlite3* db, int code) { return db ? sqlite3_errmsg(db) : sqlite3_errstr(code); }
 
 // Runs a statement that may return rows; hands the first column of the first row back.
 int runPragma(sqlite3* db, const char* sql, std::string* firstValue) {
@@ -153,12 +152,10 @@ bool readAll(sqlite3* db, const std::filesystem::path& file, MemoryPrefsStore& v
 
 }  // namespace
 
-std::unique_ptr<SqlitePrefsFile> SqlitePrefsFile::open(const std::filesystem::path& file,
-                                                       MemoryPrefsStore& values, const PrefsLog& log,
-                                                       PrefsOpenFailure& failure) {
+std::unique_ptr<SqlitePrefsFile> SqlitePrefsFile::open(const std::filesystem::path& file, MemoryPrefsStore& values,
+                                                       const PrefsLog& log, PrefsOpenFailure& failure) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &raw,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+  const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
   if (rc != SQLITE_OK) {
     failed(failure, raw, rc);
     sqlite3_close_v2(raw);
@@ -244,8 +241,7 @@ bool SqlitePrefsFile::writeText(std::string_view key, std::string_view value) {
   return upsert(key, PrefsValueType::Text, 0, value, true);
 }
 
-bool SqlitePrefsFile::upsert(std::string_view key, PrefsValueType type, std::int64_t number,
-                             std::string_view text, bool isText) {
+bool SqlitePrefsFile::upsert(std::string_view key, PrefsValueType type, std::int64_t number, std::string_view text, bool isText) {
   sqlite3_bind_text64(upsert_, 1, nonNull(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
   if (isText) {

@@ -20,8 +20,8 @@ namespace engine {
 enum class PrefsValueType : std::int32_t { Int = 1, Float = 2, Text = 3 };
 
 struct PrefsOpenFailure {
-  int code = 0;          // the SQLite result code (extended)
-  std::string message;   // what failed, in SQLite's words
+  int code = 0;         // the SQLite result code (extended)
+  std::string message;  // what failed, in SQLite's words
 };
 
 class SqlitePrefsFile {
@@ -29,8 +29,7 @@ class SqlitePrefsFile {
   // Opens `file` (creating it when missing), checks it, sets it up for durable writes and reads
   // every readable value into `values`. Rows with a wrong or unknown type are logged and left
   // out. Returns null and fills `failure` when the file cannot be used as a preferences store.
-  static std::unique_ptr<SqlitePrefsFile> open(const std::filesystem::path& file,
-                                               MemoryPrefsStore& values, const PrefsLog& log,
+  static std::unique_ptr<SqlitePrefsFile> open(const std::filesystem::path& file, MemoryPrefsStore& values, const PrefsLog& log,
                                                PrefsOpenFailure& failure);
   ~SqlitePrefsFile();
   SqlitePrefsFile(const SqlitePrefsFile&) = delete;
@@ -54,8 +53,7 @@ class SqlitePrefsFile {
  private:
   explicit SqlitePrefsFile(sqlite3* db) : db_(db) {}
   bool prepareStatements(PrefsOpenFailure& failure);
-  bool upsert(std::string_view key, PrefsValueType type, std::int64_t number, std::string_view text,
-              bool isText);
+  bool upsert(std::string_view key, PrefsValueType type, std::int64_t number, std::string_view text, bool isText);
   bool finish(sqlite3_stmt* statement);
 
   sqlite3* db_ = nullptr;

@@ -20,10 +20,8 @@ bool fileMayBeFine(int code) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
     case SQLITE_NOMEM:
-    case SQLITE_FULL:
-      return true;
-    default:
-      return false;
+    case SQLITE_FULL: return true;
+    default: return false;
   }
 }
 
@@ -103,8 +101,7 @@ void SqlitePrefsStore::keepAsideLeftoverLog() {
     return;
   }
   log_("prefs: found " + log.string() + " (" + std::to_string(size) +
-       " bytes) from an earlier run or a restored save; copied the save and its log to " + copy.string() +
-       " before applying it");
+       " bytes) from an earlier run or a restored save; copied the save and its log to " + copy.string() + " before applying it");
 }
 
 void SqlitePrefsStore::open() {
@@ -139,15 +136,14 @@ void SqlitePrefsStore::open() {
   if (somethingAt(path_) && !fileMayBeFine(code)) {
     std::string error;
     if (auto aside = moveAside(path_, error)) {
-      log_("prefs: " + path_.string() + " could not be read (" + reason + "); moved it aside to " +
-           aside->string() + "; starting a fresh store");
+      log_("prefs: " + path_.string() + " could not be read (" + reason + "); moved it aside to " + aside->string() +
+           "; starting a fresh store");
       if (tryOpen(reason, code)) return;
     } else {
       log_("prefs: " + path_.string() + " could not be read (" + reason + ") nor moved aside (" + error + ")");
     }
   }
-  log_("prefs: cannot open a store at " + path_.string() + " (" + reason +
-       "); keeping progress in memory for this run");
+  log_("prefs: cannot open a store at " + path_.string() + " (" + reason + "); keeping progress in memory for this run");
 }
 
 bool SqlitePrefsStore::writeChange(const std::string& key, const Change& value) {

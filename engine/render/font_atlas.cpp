@@ -12,8 +12,8 @@
 #include <future>
 #include <iterator>
 #include <optional>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "engine/core/safe_read.h"
 #include "engine/render/bake_launch.h"
@@ -22,8 +22,8 @@ namespace engine::render {
 
 namespace {
 
-constexpr float kBakedEm = 44;        // atlas pixels per em
-constexpr int kPadding = 6;           // distance field reach, atlas pixels
+constexpr float kBakedEm = 44;  // atlas pixels per em
+constexpr int kPadding = 6;     // distance field reach, atlas pixels
 constexpr unsigned char kEdge = 128;
 
 const stbtt_fontinfo* infoOf(const std::vector<unsigned char>& bytes) {
@@ -69,12 +69,18 @@ struct Fnv {
     const auto* b = static_cast<const unsigned char*>(data);
     for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
   }
-  template <class T> void add(const T& v) { add(&v, sizeof v); }
+  template <class T>
+  void add(const T& v) {
+    add(&v, sizeof v);
+  }
 };
 
 class Writer {
  public:
-  template <class T> void put(const T& v) { append(&v, sizeof v); }
+  template <class T>
+  void put(const T& v) {
+    append(&v, sizeof v);
+  }
   void put(const Glyph& g) {
     put(static_cast<std::uint8_t>(g.present));
     for (float f : {g.advance, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1}) put(f);
@@ -94,7 +100,8 @@ class Writer {
 class Reader {
  public:
   Reader(const unsigned char* data, std::size_t size) : data_(data), size_(size) {}
-  template <class T> bool get(T& v) {
+  template <class T>
+  bool get(T& v) {
     if (size_ - at_ < sizeof v) return false;
     std::memcpy(&v, data_ + at_, sizeof v);
     at_ += sizeof v;
@@ -325,8 +332,8 @@ void FontAtlas::bakeFace(FontFace& face, int firstRow, int endRow, std::string* 
       if (b.index == 0 && b.cp != ' ') continue;
       int bearing = 0;
       stbtt_GetGlyphHMetrics(info, b.index, &b.advance, &bearing);
-      b.sdf = stbtt_GetGlyphSDF(info, scale, b.index, kPadding, kEdge, static_cast<float>(kEdge) / kPadding, &b.w, &b.h,
-                                &b.xoff, &b.yoff);
+      b.sdf = stbtt_GetGlyphSDF(info, scale, b.index, kPadding, kEdge, static_cast<float>(kEdge) / kPadding, &b.w, &b.h, &b.xoff,
+                                &b.yoff);
     }
   };
   const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
@@ -365,8 +372,8 @@ void FontAtlas::bakeFace(FontFace& face, int firstRow, int endRow, std::string* 
     g.y1 = -static_cast<float>(b.yoff) / kBakedEm;
     g.u0 = static_cast<float>(shelfX) / kWidth;
     g.u1 = static_cast<float>(shelfX + w) / kWidth;
-    g.v0 = static_cast<float>(shelfY + h) / kHeight;   // bottom edge of the glyph
-    g.v1 = static_cast<float>(shelfY) / kHeight;       // top edge
+    g.v0 = static_cast<float>(shelfY + h) / kHeight;  // bottom edge of the glyph
+    g.v1 = static_cast<float>(shelfY) / kHeight;      // top edge
     shelfX += w + 1;
     shelfHeight = std::max(shelfHeight, h);
   };

@@ -12,8 +12,8 @@ namespace engine::render {
 
 struct Glyph {
   bool present = false;
-  float advance = 0;          // pen advance, in em
-  float x0 = 0, y0 = 0;       // quad corners from the pen on the baseline, in em, y up
+  float advance = 0;     // pen advance, in em
+  float x0 = 0, y0 = 0;  // quad corners from the pen on the baseline, in em, y up
   float x1 = 0, y1 = 0;
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas coordinates
 };
@@ -29,7 +29,7 @@ class FontFace {
   FontFace& operator=(FontFace&&) = default;
 
   float ascent() const { return ascent_; }
-  float descent() const { return descent_; }   // negative: below the baseline
+  float descent() const { return descent_; }  // negative: below the baseline
   float lineHeight() const { return ascent_ - descent_ + lineGap_; }
   // The glyph for a code point, or the face's '?' for one it does not have.
   const Glyph& glyph(std::uint32_t codePoint) const;
@@ -45,7 +45,7 @@ class FontFace {
   std::array<Glyph, 256> latin_{};
   std::vector<std::pair<std::uint32_t, Glyph>> extra_;
   std::vector<unsigned char> file_;
-  std::vector<unsigned char> info_;   // stbtt_fontinfo, kept opaque here
+  std::vector<unsigned char> info_;  // stbtt_fontinfo, kept opaque here
 };
 
 class FontAtlas {
@@ -58,8 +58,7 @@ class FontAtlas {
   // With a `cacheFile`, a bake kept there from the same font files and settings is read back
   // instead, and a fresh bake is kept there for the next start; a cache that cannot be read
   // or written only costs the time of baking.
-  bool bake(const std::string& regularPath, const std::string& boldPath, const LogSink& log,
-            const std::string& cacheFile = {});
+  bool bake(const std::string& regularPath, const std::string& boldPath, const LogSink& log, const std::string& cacheFile = {});
   bool fromCache() const { return fromCache_; }  // the last bake was read back from the cache
 
   const FontFace& face(bool bold) const { return bold ? bold_ : regular_; }

@@ -7,8 +7,8 @@ namespace engine::render {
 
 struct CameraView {
   kv::Vec3 position{0, 10, -10};
-  kv::Quat rotation{};           // looks along rotation.forward()
-  float fovDegrees = 60;         // vertical
+  kv::Quat rotation{};    // looks along rotation.forward()
+  float fovDegrees = 60;  // vertical
   float nearPlane = 0.1f;
   float farPlane = 200;
 };
@@ -22,15 +22,15 @@ struct LevelLight {
   float intensity = 1.0f;
   kv::Colour sky{0.55f, 0.6f, 0.75f, 1};
   kv::Colour ground{0.25f, 0.22f, 0.2f, 1};
-  float fill = 0.8f;              // strength of the sky/ground part
+  float fill = 0.8f;  // strength of the sky/ground part
 };
 
 struct Fog {
   bool enabled = true;
   kv::Colour colour{0.01f, 0.012f, 0.02f, 1};
-  float start = 6;                // metres from the camera
+  float start = 6;  // metres from the camera
   float end = 22;
-  float maxAmount = 1;            // 1: fully fogged at `end`
+  float maxAmount = 1;  // 1: fully fogged at `end`
 };
 
 // A light source near the character, a torch, a pickup: bright at its centre and fading
@@ -48,10 +48,10 @@ struct FrameSetup {
   kv::Colour ambient{0.018f, 0.02f, 0.03f, 1};  // what the dark leaves visible
   LevelLight levelLight;
   Fog fog;
-  float drawDistance = 0;         // beyond it nothing is drawn; 0: the fog's end, or the far plane
-  float time = 0;                 // seconds, drives the glint of emissive pickups
-  float motionBlur = 0;           // 0: off; up to 0.95: share of the previous frame kept
-  float vignette = 0.35f;         // darkening of the screen's corners, 0..1
+  float drawDistance = 0;  // beyond it nothing is drawn; 0: the fog's end, or the far plane
+  float time = 0;          // seconds, drives the glint of emissive pickups
+  float motionBlur = 0;    // 0: off; up to 0.95: share of the previous frame kept
+  float vignette = 0.35f;  // darkening of the screen's corners, 0..1
 };
 
 inline constexpr int kMaxPointLights = 8;

@@ -57,8 +57,8 @@ class IconCanvas {
         const float coverage = std::fmin(std::fmax(0.5f - distance(p) / pixel_, 0.0f), 1.0f);
         if (coverage <= 0) continue;
         const float t = (1 - p.y) * 0.5f;
-        const kv::Colour c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
-                           top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t};
+        const kv::Colour c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
+                           top.a + (bottom.a - top.a) * t};
         blend(x, y, c, coverage);
       }
     }
@@ -84,7 +84,7 @@ class IconCanvas {
   void blend(int x, int y, kv::Colour c, float coverage);
   int size_;
   float pixel_;
-  std::vector<float> rgba_;   // premultiplied
+  std::vector<float> rgba_;  // premultiplied
 };
 
 }  // namespace engine::render

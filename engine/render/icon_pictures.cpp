@@ -1,11 +1,11 @@
 #include "engine/render/icon_pictures.h"
 
-#include <vector>
-#include <thread>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 #include "engine/render/icon_canvas.h"
 
@@ -60,14 +60,19 @@ void starEmpty(IconCanvas& c) {
 }
 
 void lock(IconCanvas& c) {
-  c.fill([](Point p) {
-    return unite(arc(p, {0, 0.15f}, 0.4f, 0.11f, 0.0f, 3.14159f),
-                 unite(segment(p, {-0.4f, 0.15f}, {-0.4f, -0.1f}, 0.11f), segment(p, {0.4f, 0.15f}, {0.4f, -0.1f}, 0.11f)));
-  }, kGrey, kGreyDark);
+  c.fill(
+      [](Point p) {
+        return unite(arc(p, {0, 0.15f}, 0.4f, 0.11f, 0.0f, 3.14159f),
+                     unite(segment(p, {-0.4f, 0.15f}, {-0.4f, -0.1f}, 0.11f), segment(p, {0.4f, 0.15f}, {0.4f, -0.1f}, 0.11f)));
+      },
+      kGrey, kGreyDark);
   c.fill([](Point p) { return box(p, {0, -0.4f}, 0.66f, 0.46f, 0.14f); }, kGold, kGoldDark);
   c.fill([](Point p) { return box(p, {0, -0.4f}, 0.56f, 0.36f, 0.1f); }, kGoldLight, kGold);
-  c.fill([](Point p) { return unite(circle(p, {0, -0.3f}, 0.12f), segment(p, {0, -0.3f}, {0, -0.58f}, 0.06f)); },
-         {0.35f, 0.2f, 0.02f, 1});
+  c.fill(
+      [](Point p) {
+        return unite(circle(p, {0, -0.3f}, 0.12f), segment(p, {0, -0.3f}, {0, -0.58f}, 0.06f));
+      },
+      {0.35f, 0.2f, 0.02f, 1});
 }
 
 void light(IconCanvas& c) {
@@ -75,11 +80,17 @@ void light(IconCanvas& c) {
   for (int i = 0; i < 7; ++i) {
     const float a = 3.14159f * (0.1f + 0.8f * static_cast<float>(i) / 6.0f);
     const Point d{std::cos(a), std::sin(a)};
-    c.fill([d](Point p) { return segment(p, {d.x * 0.72f, 0.22f + d.y * 0.72f}, {d.x * 0.9f, 0.22f + d.y * 0.9f}, 0.045f); },
-           {1, 0.92f, 0.5f, 1});
+    c.fill(
+        [d](Point p) {
+          return segment(p, {d.x * 0.72f, 0.22f + d.y * 0.72f}, {d.x * 0.9f, 0.22f + d.y * 0.9f}, 0.045f);
+        },
+        {1, 0.92f, 0.5f, 1});
   }
-  c.fill([](Point p) { return unite(circle(p, {0, 0.22f}, 0.5f), box(p, {0, -0.28f}, 0.24f, 0.2f, 0.05f)); },
-         {1, 1, 0.85f, 1}, {1, 0.78f, 0.25f, 1});
+  c.fill(
+      [](Point p) {
+        return unite(circle(p, {0, 0.22f}, 0.5f), box(p, {0, -0.28f}, 0.24f, 0.2f, 0.05f));
+      },
+      {1, 1, 0.85f, 1}, {1, 0.78f, 0.25f, 1});
   c.fill([](Point p) { return box(p, {0, -0.6f}, 0.25f, 0.16f, 0.06f); }, kGrey, kGreyDark);
   c.fill([](Point p) { return segment(p, {-0.22f, -0.56f}, {0.22f, -0.5f}, 0.025f); }, kGreyDark);
   c.fill([](Point p) { return segment(p, {-0.22f, -0.68f}, {0.22f, -0.62f}, 0.025f); }, kGreyDark);
@@ -99,12 +110,22 @@ void eye(IconCanvas& c) {
 }
 
 void snail(IconCanvas& c) {
-  c.fill([](Point p) { return segment(p, {-0.8f, -0.55f}, {0.8f, -0.55f}, 0.15f); }, {0.75f, 0.9f, 0.55f, 1}, {0.45f, 0.7f, 0.3f, 1});
+  c.fill(
+      [](Point p) {
+        return segment(p, {-0.8f, -0.55f}, {0.8f, -0.55f}, 0.15f);
+      },
+      {0.75f, 0.9f, 0.55f, 1}, {0.45f, 0.7f, 0.3f, 1});
   c.fill([](Point p) { return circle(p, {-0.72f, -0.32f}, 0.19f); }, {0.75f, 0.9f, 0.55f, 1});
-  c.fill([](Point p) {
-    return unite(segment(p, {-0.74f, -0.25f}, {-0.9f, 0.12f}, 0.035f), segment(p, {-0.68f, -0.25f}, {-0.58f, 0.14f}, 0.035f));
-  }, {0.45f, 0.7f, 0.3f, 1});
-  c.fill([](Point p) { return unite(circle(p, {-0.9f, 0.14f}, 0.07f), circle(p, {-0.58f, 0.16f}, 0.07f)); }, {0.3f, 0.5f, 0.2f, 1});
+  c.fill(
+      [](Point p) {
+        return unite(segment(p, {-0.74f, -0.25f}, {-0.9f, 0.12f}, 0.035f), segment(p, {-0.68f, -0.25f}, {-0.58f, 0.14f}, 0.035f));
+      },
+      {0.45f, 0.7f, 0.3f, 1});
+  c.fill(
+      [](Point p) {
+        return unite(circle(p, {-0.9f, 0.14f}, 0.07f), circle(p, {-0.58f, 0.16f}, 0.07f));
+      },
+      {0.3f, 0.5f, 0.2f, 1});
   c.fill([](Point p) { return circle(p, {0.15f, 0.05f}, 0.58f); }, {1, 0.7f, 0.3f, 1}, {0.8f, 0.4f, 0.12f, 1});
   c.fill([](Point p) { return arc(p, {0.15f, 0.05f}, 0.4f, 0.05f, -1.2f, 3.6f); }, {0.6f, 0.28f, 0.06f, 1});
   c.fill([](Point p) { return arc(p, {0.2f, 0.02f}, 0.2f, 0.05f, -0.5f, 4.2f); }, {0.6f, 0.28f, 0.06f, 1});
@@ -116,8 +137,11 @@ void wall(IconCanvas& c) {
     const float shift = (row % 2 == 0) ? 0.0f : 0.42f;
     for (int col = -2; col <= 2; ++col) {
       const float x = -0.84f + shift + 0.84f * static_cast<float>(col) + 0.42f;
-      c.fill([x, y](Point p) { return intersect(box(p, {x, y}, 0.38f, 0.18f, 0.05f), box(p, kO, 0.92f, 0.9f)); },
-             {0.85f, 0.45f, 0.3f, 1}, {0.6f, 0.25f, 0.15f, 1});
+      c.fill(
+          [x, y](Point p) {
+            return intersect(box(p, {x, y}, 0.38f, 0.18f, 0.05f), box(p, kO, 0.92f, 0.9f));
+          },
+          {0.85f, 0.45f, 0.3f, 1}, {0.6f, 0.25f, 0.15f, 1});
     }
   }
 }
@@ -127,8 +151,11 @@ void shield(IconCanvas& c) {
   c.glow([](Point p) { return polygon(p, outline, 5) - 0.04f; }, kShade, 0.1f);
   c.fill([](Point p) { return polygon(p, outline, 5) - 0.06f; }, kBlue, kBlueDark);
   c.fill([](Point p) { return polygon(p, outline, 5) + 0.12f; }, {0.55f, 0.8f, 1, 1}, kBlue);
-  c.fill([](Point p) { return unite(segment(p, {-0.3f, 0.05f}, {-0.06f, -0.2f}, 0.08f), segment(p, {-0.06f, -0.2f}, {0.36f, 0.34f}, 0.08f)); },
-         kWhite);
+  c.fill(
+      [](Point p) {
+        return unite(segment(p, {-0.3f, 0.05f}, {-0.06f, -0.2f}, 0.08f), segment(p, {-0.06f, -0.2f}, {0.36f, 0.34f}, 0.08f));
+      },
+      kWhite);
 }
 
 void joystickRing(IconCanvas& c) {
@@ -136,11 +163,13 @@ void joystickRing(IconCanvas& c) {
   c.fill([](Point p) { return ring(p, kO, 0.91f, 0.045f); }, {1, 1, 1, 0.75f});
   for (int i = 0; i < 4; ++i) {
     const float a = 1.5707963f * static_cast<float>(i);
-    c.fill([a](Point p) {
-      const Point q = rotate(p, -a);
-      static const Point tri[] = {{0.62f, 0.12f}, {0.78f, 0.0f}, {0.62f, -0.12f}};
-      return polygon(q, tri, 3) - 0.02f;
-    }, {1, 1, 1, 0.6f});
+    c.fill(
+        [a](Point p) {
+          const Point q = rotate(p, -a);
+          static const Point tri[] = {{0.62f, 0.12f}, {0.78f, 0.0f}, {0.62f, -0.12f}};
+          return polygon(q, tri, 3) - 0.02f;
+        },
+        {1, 1, 1, 0.6f});
   }
 }
 
@@ -152,12 +181,19 @@ void joystickKnob(IconCanvas& c) {
 
 void check(IconCanvas& c) {
   c.fill([](Point p) { return circle(p, kO, 0.92f); }, kGreen, kGreenDark);
-  c.fill([](Point p) { return unite(segment(p, {-0.44f, 0.0f}, {-0.12f, -0.32f}, 0.11f), segment(p, {-0.12f, -0.32f}, {0.46f, 0.36f}, 0.11f)); },
-         kWhite);
+  c.fill(
+      [](Point p) {
+        return unite(segment(p, {-0.44f, 0.0f}, {-0.12f, -0.32f}, 0.11f), segment(p, {-0.12f, -0.32f}, {0.46f, 0.36f}, 0.11f));
+      },
+      kWhite);
 }
 
 void reward(IconCanvas& c) {
-  c.fill([](Point p) { return unite(ring(p, {-0.26f, 0.58f}, 0.2f, 0.07f), ring(p, {0.26f, 0.58f}, 0.2f, 0.07f)); }, kGold, kGoldDark);
+  c.fill(
+      [](Point p) {
+        return unite(ring(p, {-0.26f, 0.58f}, 0.2f, 0.07f), ring(p, {0.26f, 0.58f}, 0.2f, 0.07f));
+      },
+      kGold, kGoldDark);
   c.fill([](Point p) { return box(p, {0, -0.32f}, 0.68f, 0.52f, 0.06f); }, kRed, kRedDark);
   c.fill([](Point p) { return box(p, {0, 0.28f}, 0.8f, 0.15f, 0.06f); }, {1, 0.35f, 0.3f, 1}, kRed);
   c.fill([](Point p) { return unite(box(p, {0, -0.1f}, 0.13f, 0.55f), box(p, {0, -0.25f}, 0.68f, 0.08f)); }, kGold, kGoldDark);
@@ -167,13 +203,20 @@ void noAds(IconCanvas& c) {
   c.fill([](Point p) { return box(p, kO, 0.6f, 0.42f, 0.1f); }, kGrey, kGreyDark);
   static const Point tri[] = {{-0.16f, 0.2f}, {0.22f, 0.0f}, {-0.16f, -0.2f}};
   c.fill([](Point p) { return polygon(p, tri, 3) - 0.03f; }, kWhite);
-  c.fill([](Point p) { return unite(ring(p, kO, 0.84f, 0.09f), segment(p, {-0.6f, 0.6f}, {0.6f, -0.6f}, 0.09f)); }, kRed, kRedDark);
+  c.fill(
+      [](Point p) {
+        return unite(ring(p, kO, 0.84f, 0.09f), segment(p, {-0.6f, 0.6f}, {0.6f, -0.6f}, 0.09f));
+      },
+      kRed, kRedDark);
 }
 
 void heart(IconCanvas& c) {
   static const Point tip[] = {{-0.8f, 0.12f}, {0.8f, 0.12f}, {0.0f, -0.82f}};
-  c.fill([](Point p) { return unite(unite(circle(p, {-0.38f, 0.28f}, 0.44f), circle(p, {0.38f, 0.28f}, 0.44f)), polygon(p, tip, 3) - 0.02f); },
-         {1, 0.4f, 0.45f, 1}, kRedDark);
+  c.fill(
+      [](Point p) {
+        return unite(unite(circle(p, {-0.38f, 0.28f}, 0.44f), circle(p, {0.38f, 0.28f}, 0.44f)), polygon(p, tip, 3) - 0.02f);
+      },
+      {1, 0.4f, 0.45f, 1}, kRedDark);
   c.fill([](Point p) { return segment(p, {-0.55f, 0.38f}, {-0.36f, 0.56f}, 0.06f); }, {1, 1, 1, 0.6f});
 }
 
@@ -196,52 +239,77 @@ void restart(IconCanvas& c) {
   c.fill([](Point p) { return arc(p, kO, 0.58f, 0.12f, 0.9f, 6.0f); }, kWhite);
   const float a = 0.9f;
   const Point e{0.58f * std::cos(a), 0.58f * std::sin(a)};
-  c.fill([e](Point p) {
-    const Point tri[] = {{e.x - 0.3f, e.y + 0.05f}, {e.x + 0.26f, e.y + 0.22f}, {e.x + 0.12f, e.y - 0.34f}};
-    return polygon(p, tri, 3) - 0.02f;
-  }, kWhite);
+  c.fill(
+      [e](Point p) {
+        const Point tri[] = {{e.x - 0.3f, e.y + 0.05f}, {e.x + 0.26f, e.y + 0.22f}, {e.x + 0.12f, e.y - 0.34f}};
+        return polygon(p, tri, 3) - 0.02f;
+      },
+      kWhite);
 }
 
 void settings(IconCanvas& c) {
-  c.fill([](Point p) {
-    float d = circle(p, kO, 0.6f);
-    for (int i = 0; i < 8; ++i) d = unite(d, box(rotate(p, -0.785398f * static_cast<float>(i)), {0.0f, 0.7f}, 0.14f, 0.2f, 0.04f));
-    return subtract(d, circle(p, kO, 0.26f));
-  }, kWhite, kGrey);
+  c.fill(
+      [](Point p) {
+        float d = circle(p, kO, 0.6f);
+        for (int i = 0; i < 8; ++i)
+          d = unite(d, box(rotate(p, -0.785398f * static_cast<float>(i)), {0.0f, 0.7f}, 0.14f, 0.2f, 0.04f));
+        return subtract(d, circle(p, kO, 0.26f));
+      },
+      kWhite, kGrey);
 }
 
 void music(IconCanvas& c) {
-  c.fill([](Point p) {
-    return unite(unite(circle(p, {-0.3f, -0.52f}, 0.26f), segment(p, {-0.08f, -0.5f}, {-0.08f, 0.72f}, 0.07f)),
-                 segment(p, {-0.08f, 0.72f}, {0.5f, 0.38f}, 0.09f));
-  }, kWhite);
+  c.fill(
+      [](Point p) {
+        return unite(unite(circle(p, {-0.3f, -0.52f}, 0.26f), segment(p, {-0.08f, -0.5f}, {-0.08f, 0.72f}, 0.07f)),
+                     segment(p, {-0.08f, 0.72f}, {0.5f, 0.38f}, 0.09f));
+      },
+      kWhite);
 }
 
 void sound(IconCanvas& c) {
-  static const Point body[] = {{-0.75f, 0.25f}, {-0.4f, 0.25f}, {0.05f, 0.65f}, {0.05f, -0.65f}, {-0.4f, -0.25f}, {-0.75f, -0.25f}};
+  static const Point body[] = {{-0.75f, 0.25f}, {-0.4f, 0.25f},  {0.05f, 0.65f},
+                               {0.05f, -0.65f}, {-0.4f, -0.25f}, {-0.75f, -0.25f}};
   c.fill([](Point p) { return polygon(p, body, 6) - 0.03f; }, kWhite);
-  c.fill([](Point p) { return unite(arc(p, {0.05f, 0}, 0.35f, 0.06f, -0.8f, 0.8f), arc(p, {0.05f, 0}, 0.65f, 0.06f, -0.8f, 0.8f)); }, kWhite);
+  c.fill(
+      [](Point p) {
+        return unite(arc(p, {0.05f, 0}, 0.35f, 0.06f, -0.8f, 0.8f), arc(p, {0.05f, 0}, 0.65f, 0.06f, -0.8f, 0.8f));
+      },
+      kWhite);
 }
 
 void closePicture(IconCanvas& c) {
-  c.fill([](Point p) { return unite(segment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.13f), segment(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.13f)); },
-         kWhite);
+  c.fill(
+      [](Point p) {
+        return unite(segment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.13f), segment(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.13f));
+      },
+      kWhite);
 }
 
 void arrowLeft(IconCanvas& c) {
-  c.fill([](Point p) { return unite(segment(p, {0.3f, 0.62f}, {-0.32f, 0.0f}, 0.13f), segment(p, {-0.32f, 0.0f}, {0.3f, -0.62f}, 0.13f)); },
-         kWhite);
+  c.fill(
+      [](Point p) {
+        return unite(segment(p, {0.3f, 0.62f}, {-0.32f, 0.0f}, 0.13f), segment(p, {-0.32f, 0.0f}, {0.3f, -0.62f}, 0.13f));
+      },
+      kWhite);
 }
 
 void arrowRight(IconCanvas& c) {
-  c.fill([](Point p) { return unite(segment(p, {-0.3f, 0.62f}, {0.32f, 0.0f}, 0.13f), segment(p, {0.32f, 0.0f}, {-0.3f, -0.62f}, 0.13f)); },
-         kWhite);
+  c.fill(
+      [](Point p) {
+        return unite(segment(p, {-0.3f, 0.62f}, {0.32f, 0.0f}, 0.13f), segment(p, {0.32f, 0.0f}, {-0.3f, -0.62f}, 0.13f));
+      },
+      kWhite);
 }
 
 void clock(IconCanvas& c) {
   c.fill([](Point p) { return circle(p, kO, 0.9f); }, kWhite, kGrey);
   c.fill([](Point p) { return ring(p, kO, 0.78f, 0.05f); }, kGreyDark);
-  c.fill([](Point p) { return unite(segment(p, kO, {0, 0.55f}, 0.07f), segment(p, kO, {0.38f, -0.12f}, 0.07f)); }, {0.15f, 0.15f, 0.2f, 1});
+  c.fill(
+      [](Point p) {
+        return unite(segment(p, kO, {0, 0.55f}, 0.07f), segment(p, kO, {0.38f, -0.12f}, 0.07f));
+      },
+      {0.15f, 0.15f, 0.2f, 1});
 }
 
 void video(IconCanvas& c) {
@@ -252,7 +320,9 @@ void video(IconCanvas& c) {
   c.fill([](Point p) { return polygon(p, tri, 3) - 0.02f; }, kRed);
 }
 
-void discPicture(IconCanvas& c) { c.fill([](Point p) { return circle(p, kO, 0.96f); }, kWhite); }
+void discPicture(IconCanvas& c) {
+  c.fill([](Point p) { return circle(p, kO, 0.96f); }, kWhite);
+}
 
 // A cone seen from the side, tip up or tip down: what a horn, a beard or a cape draws as flat.
 void conePicture(IconCanvas& c) {
@@ -264,7 +334,9 @@ void coneDownPicture(IconCanvas& c) {
   c.fill([](Point p) { return polygon(p, tri, 3); }, kWhite);
 }
 
-void squarePicture(IconCanvas& c) { c.fill([](Point p) { return box(p, kO, 0.96f, 0.96f, 0.12f); }, kWhite); }
+void squarePicture(IconCanvas& c) {
+  c.fill([](Point p) { return box(p, kO, 0.96f, 0.96f, 0.12f); }, kWhite);
+}
 
 void skin(IconCanvas& c) {
   c.fill([](Point p) { return circle(p, {0, 0.48f}, 0.3f); }, {1, 0.85f, 0.7f, 1}, {0.9f, 0.7f, 0.55f, 1});
@@ -287,14 +359,38 @@ struct Painter {
 };
 
 constexpr Painter kPainters[] = {
-    {"coin", coin},           {"star", starPicture},    {"star-empty", starEmpty},     {"lock", lock},
-    {"light", light},         {"eye", eye},             {"snail", snail},              {"wall", wall},
-    {"shield", shield},       {"joystick-ring", joystickRing}, {"joystick-knob", joystickKnob}, {"check", check},
-    {"reward", reward},       {"noads", noAds},         {"heart", heart},              {"play", play},
-    {"pause", pause},         {"home", home},           {"restart", restart},          {"settings", settings},
-    {"music", music},         {"sound", sound},         {"close", closePicture},       {"arrow-left", arrowLeft},
-    {"arrow-right", arrowRight}, {"clock", clock},      {"video", video},              {"circle", discPicture},
-    {"square", squarePicture}, {"skin", skin},          {"tnt", tnt},                  {"cone", conePicture},
+    {"coin", coin},
+    {"star", starPicture},
+    {"star-empty", starEmpty},
+    {"lock", lock},
+    {"light", light},
+    {"eye", eye},
+    {"snail", snail},
+    {"wall", wall},
+    {"shield", shield},
+    {"joystick-ring", joystickRing},
+    {"joystick-knob", joystickKnob},
+    {"check", check},
+    {"reward", reward},
+    {"noads", noAds},
+    {"heart", heart},
+    {"play", play},
+    {"pause", pause},
+    {"home", home},
+    {"restart", restart},
+    {"settings", settings},
+    {"music", music},
+    {"sound", sound},
+    {"close", closePicture},
+    {"arrow-left", arrowLeft},
+    {"arrow-right", arrowRight},
+    {"clock", clock},
+    {"video", video},
+    {"circle", discPicture},
+    {"square", squarePicture},
+    {"skin", skin},
+    {"tnt", tnt},
+    {"cone", conePicture},
     {"cone-down", coneDownPicture},
 };
 
@@ -321,7 +417,7 @@ PictureAtlas paintPictures(int cell) {
   atlas.width = kColumns * cell;
   atlas.height = rows * cell;
   atlas.rgba.assign(static_cast<size_t>(atlas.width) * static_cast<size_t>(atlas.height) * 4, 0);
-  const int inner = cell - 4;   // a clear border keeps neighbours from bleeding in when filtered
+  const int inner = cell - 4;  // a clear border keeps neighbours from bleeding in when filtered
   atlas.slots.resize(static_cast<size_t>(kCount));
   // Each picture has its own tile: a few threads paint them side by side.
   auto paintRange = [&](int first, int end) {

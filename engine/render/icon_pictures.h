@@ -9,12 +9,12 @@ namespace engine::render {
 
 struct PictureSlot {
   std::string_view name;
-  float u0, v0, u1, v1;   // atlas coordinates, v0 at the picture's bottom
+  float u0, v0, u1, v1;  // atlas coordinates, v0 at the picture's bottom
 };
 
 struct PictureAtlas {
   int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;      // premultiplied, row 0 first in GL order
+  std::vector<std::uint8_t> rgba;  // premultiplied, row 0 first in GL order
   std::vector<PictureSlot> slots;
 
   const PictureSlot* find(std::string_view name) const;

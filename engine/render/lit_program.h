@@ -49,15 +49,15 @@ class LitProgram {
     ShaderProgram program;
     bool built = false, failed = false;
     int lights = 0;
-    GLint viewProjection = -1, cameraPosition = -1, ambient = -1, sky = -1, ground = -1, sunDirection = -1,
-          sunColour = -1, fogColour = -1, fog = -1, lightPosition = -1, lightColour = -1, vignette = -1;
+    GLint viewProjection = -1, cameraPosition = -1, ambient = -1, sky = -1, ground = -1, sunDirection = -1, sunColour = -1,
+          fogColour = -1, fog = -1, lightPosition = -1, lightColour = -1, vignette = -1;
   };
   bool buildVariant(std::size_t index) const;
   const GlFunctions* gl_ = nullptr;
   LogSink log_;
   const char* name_ = "";
   const char* vertexSource_ = "";
-  mutable std::array<Variant, 2 * kTierCount> variants_;   // index: sun * kTierCount + tier
+  mutable std::array<Variant, 2 * kTierCount> variants_;  // index: sun * kTierCount + tier
 };
 
 }  // namespace engine::render

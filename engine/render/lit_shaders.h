@@ -8,19 +8,19 @@
 namespace engine::render::shaders {
 
 // What both vertex stages hand on from a material.
-#define KARVELO_MATERIAL_VARYINGS                                                      \
-  "out vec3 v_world;\n"                                                                \
-  "out vec3 v_normal;\n"                                                               \
-  "flat out vec4 v_albedo;\n"   /* linear rgb, alpha */                                \
-  "flat out vec3 v_glow;\n"     /* linear emission */                                  \
-  "flat out vec2 v_shine;\n"    /* specular exponent (for exp2), strength */           \
-  "void material(vec4 colour, vec4 emission) {\n"                                      \
-  "  v_albedo = vec4(colour.rgb * colour.rgb, colour.a);\n"                            \
-  "  v_glow = emission.rgb * emission.rgb;\n"                                          \
-  "  float s = emission.a;\n"                                                          \
-  "  float power = 8.0 + 1016.0 * s * s * s;\n"                                        \
-  /* pow(x, p) near x = 1 is exp2(p * 1.44 * (x - 1)): one exp2 instead of two calls */ \
-  "  v_shine = vec2(power * 1.4427, s * (power + 8.0) / 92.0);\n"                      \
+#define KARVELO_MATERIAL_VARYINGS                                                                                            \
+  "out vec3 v_world;\n"                                                                                                      \
+  "out vec3 v_normal;\n"                                                                                                     \
+  "flat out vec4 v_albedo;\n" /* linear rgb, alpha */                                                                        \
+  "flat out vec3 v_glow;\n"   /* linear emission */                                                                          \
+  "flat out vec2 v_shine;\n"  /* specular exponent (for exp2), strength */                                                   \
+  "void material(vec4 colour, vec4 emission) {\n"                                                                            \
+  "  v_albedo = vec4(colour.rgb * colour.rgb, colour.a);\n"                                                                  \
+  "  v_glow = emission.rgb * emission.rgb;\n"                                                                                \
+  "  float s = emission.a;\n"                                                                                                \
+  "  float power = 8.0 + 1016.0 * s * s * s;\n" /* pow(x, p) near x = 1 is exp2(p * 1.44 * (x - 1)): one exp2 instead of two \
+                                                   calls */                                                                  \
+  "  v_shine = vec2(power * 1.4427, s * (power + 8.0) / 92.0);\n"                                                            \
   "}\n"
 
 // Instanced: the model matrix arrives as three rows of an affine transform.

@@ -42,10 +42,18 @@ struct Mat4 {
     const kv::Vec3 y = rotation.rotate({0, scale.y, 0});
     const kv::Vec3 z = rotation.rotate({0, 0, scale.z});
     Mat4 r;
-    r.m[0] = x.x; r.m[1] = x.y; r.m[2] = x.z;
-    r.m[4] = y.x; r.m[5] = y.y; r.m[6] = y.z;
-    r.m[8] = z.x; r.m[9] = z.y; r.m[10] = z.z;
-    r.m[12] = position.x; r.m[13] = position.y; r.m[14] = position.z;
+    r.m[0] = x.x;
+    r.m[1] = x.y;
+    r.m[2] = x.z;
+    r.m[4] = y.x;
+    r.m[5] = y.y;
+    r.m[6] = y.z;
+    r.m[8] = z.x;
+    r.m[9] = z.y;
+    r.m[10] = z.z;
+    r.m[12] = position.x;
+    r.m[13] = position.y;
+    r.m[14] = position.z;
     return r;
   }
 
@@ -53,9 +61,18 @@ struct Mat4 {
   static Mat4 view(kv::Vec3 position, kv::Quat rotation) {
     const kv::Vec3 r = rotation.right(), u = rotation.up(), f = rotation.forward();
     Mat4 v;
-    v.at(0, 0) = r.x; v.at(0, 1) = r.y; v.at(0, 2) = r.z; v.at(0, 3) = -kv::dot(r, position);
-    v.at(1, 0) = u.x; v.at(1, 1) = u.y; v.at(1, 2) = u.z; v.at(1, 3) = -kv::dot(u, position);
-    v.at(2, 0) = f.x; v.at(2, 1) = f.y; v.at(2, 2) = f.z; v.at(2, 3) = -kv::dot(f, position);
+    v.at(0, 0) = r.x;
+    v.at(0, 1) = r.y;
+    v.at(0, 2) = r.z;
+    v.at(0, 3) = -kv::dot(r, position);
+    v.at(1, 0) = u.x;
+    v.at(1, 1) = u.y;
+    v.at(1, 2) = u.z;
+    v.at(1, 3) = -kv::dot(u, position);
+    v.at(2, 0) = f.x;
+    v.at(2, 1) = f.y;
+    v.at(2, 2) = f.z;
+    v.at(2, 3) = -kv::dot(f, position);
     return v;
   }
 

@@ -8,10 +8,10 @@
 namespace engine::render {
 
 struct MeshRange {
-  GLintptr vertexOffset = 0;   // bytes into the vertex buffer
-  GLintptr indexOffset = 0;    // bytes into the index buffer
+  GLintptr vertexOffset = 0;  // bytes into the vertex buffer
+  GLintptr indexOffset = 0;   // bytes into the index buffer
   GLsizei indexCount = 0;
-  float radius = 1;            // bounding sphere about the origin
+  float radius = 1;  // bounding sphere about the origin
 };
 
 class MeshLibrary {

@@ -85,8 +85,8 @@ void MeshPass::submit(kv::Mesh mesh, const Mat4& model, const kv::Material& mate
   if (batch.instances.size() >= static_cast<size_t>(capacity_)) {
     ++stats_.dropped;
     if (!overflowLogged_) {
-      writeLog(log_, "render: more than " + std::to_string(capacity_) + " instances of mesh " +
-                         std::to_string(index) + " in one frame; the rest are not drawn");
+      writeLog(log_, "render: more than " + std::to_string(capacity_) + " instances of mesh " + std::to_string(index) +
+                         " in one frame; the rest are not drawn");
       overflowLogged_ = true;
     }
     return;
@@ -99,7 +99,10 @@ void MeshPass::submit(kv::Mesh mesh, const Mat4& model, const kv::Material& mate
   }
   const kv::Colour& col = material.colour;
   const kv::Colour& em = material.emission;
-  d.colour[0] = col.r; d.colour[1] = col.g; d.colour[2] = col.b; d.colour[3] = col.a;
+  d.colour[0] = col.r;
+  d.colour[1] = col.g;
+  d.colour[2] = col.b;
+  d.colour[3] = col.a;
   // Glowing pickups flash now and then, each at its own moment.
   float glint = 1;
   if (em.r + em.g + em.b > 0) {
@@ -107,7 +110,9 @@ void MeshPass::submit(kv::Mesh mesh, const Mat4& model, const kv::Material& mate
     const float w2 = wave * wave, w4 = w2 * w2, w8 = w4 * w4;
     glint = std::sqrt(1.0f + 1.7f * w8 * w8);
   }
-  d.emission[0] = em.r * glint; d.emission[1] = em.g * glint; d.emission[2] = em.b * glint;
+  d.emission[0] = em.r * glint;
+  d.emission[1] = em.g * glint;
+  d.emission[2] = em.b * glint;
   d.emission[3] = std::clamp(material.shininess, 0.0f, 1.0f);
 }
 

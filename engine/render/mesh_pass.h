@@ -15,13 +15,13 @@ namespace engine::render {
 struct InstanceData {
   float row0[4], row1[4], row2[4];  // affine model transform, row by row
   float colour[4];
-  float emission[4];                // rgb, shininess in a
+  float emission[4];  // rgb, shininess in a
 };
 
 struct MeshPassStats {
   int submitted = 0;
   int culled = 0;
-  int dropped = 0;    // over the per-mesh capacity
+  int dropped = 0;  // over the per-mesh capacity
   int drawCalls = 0;
 };
 

@@ -139,15 +139,16 @@ MeshData torus(bool far) {
 // Built lying on x/z (axis y) like the other lathed shapes, then stood up to face z.
 MeshData coin(bool far) {
   MeshData d;
-  const float t = 0.06f;     // half thickness at the rim
-  const float face = 0.035f; // the face sits a little below the rim
+  const float t = 0.06f;      // half thickness at the rim
+  const float face = 0.035f;  // the face sits a little below the rim
   const Vec3 up{0, 1, 0}, out{1, 0, 0};
   const Vec3 bevelUp = kv::normalized(Vec3{1, 1.2f, 0}), bevelDown = kv::normalized(Vec3{1, -1.2f, 0});
   const Vec3 innerUp = kv::normalized(Vec3{-1, 1.5f, 0}), innerDown = kv::normalized(Vec3{-1, -1.5f, 0});
   // Profile from the centre of the top face, over the rim, to the centre of the bottom face.
   if (far) {
     // From afar only the outline and the rim's glint read.
-    lathe(d, {0.0f, 0.5f, 0.5f, 0.0f}, {t, t, -t, -t}, {up, kv::normalized(Vec3{1, 1, 0}), kv::normalized(Vec3{1, -1, 0}), -up}, 8);
+    lathe(d, {0.0f, 0.5f, 0.5f, 0.0f}, {t, t, -t, -t}, {up, kv::normalized(Vec3{1, 1, 0}), kv::normalized(Vec3{1, -1, 0}), -up},
+          8);
   } else {
     lathe(d, {0.0f, 0.38f, 0.43f, 0.48f, 0.50f, 0.50f, 0.48f, 0.43f, 0.38f, 0.0f},
           {face, face, t, t, t - 0.02f, -t + 0.02f, -t, -t, -face, -face},
@@ -167,8 +168,10 @@ MeshData coin(bool far) {
 
 void pyramid(MeshData& d, float cx, float cz, float half, float bottom, float top, bool smooth) {
   const Vec3 apex{cx, top, cz};
-  const Vec3 c[4] = {{cx - half, bottom, cz - half}, {cx + half, bottom, cz - half},
-                     {cx + half, bottom, cz + half}, {cx - half, bottom, cz + half}};
+  const Vec3 c[4] = {{cx - half, bottom, cz - half},
+                     {cx + half, bottom, cz - half},
+                     {cx + half, bottom, cz + half},
+                     {cx - half, bottom, cz + half}};
   if (!smooth) {
     for (int i = 0; i < 4; ++i) d.flatTriangle(c[i], apex, c[(i + 1) % 4]);
     return;
@@ -227,9 +230,9 @@ MeshData blade(bool far) {
       if (s > 0) d.flatTriangle(flip(a), flip(b), flip(c));
       else d.flatTriangle(flip(a), flip(c), flip(b));
     };
-    quad(top[1], top[2], top[4], top[5]);      // flat of the blade
-    quad(edge[1], edge[2], top[2], top[1]);    // bevel, one edge
-    quad(top[5], top[4], edge[4], edge[5]);    // bevel, other edge
+    quad(top[1], top[2], top[4], top[5]);    // flat of the blade
+    quad(edge[1], edge[2], top[2], top[1]);  // bevel, one edge
+    quad(top[5], top[4], edge[4], edge[5]);  // bevel, other edge
     tri(top[0], edge[1], top[1]);
     tri(top[0], top[1], top[5]);
     tri(top[0], top[5], edge[5]);

@@ -50,7 +50,7 @@ class ParticleSystem {
     float position[4];  // xyz, half size
     float colour[4];
   };
-  float random();       // 0..1
+  float random();  // 0..1
 
   std::vector<Particle> particles_;
   std::vector<GpuParticle> upload_;

@@ -34,8 +34,8 @@ class PostPass {
   GLuint emptyArray_ = 0;
   int samples_ = 1;
   int width_ = 0, height_ = 0;
-  GLuint sceneFramebuffer_ = 0, sceneColour_ = 0, sceneDepth_ = 0;   // colour: texture, or MSAA renderbuffer
-  GLuint resolveFramebuffer_ = 0, resolveTexture_ = 0;                 // only with MSAA
+  GLuint sceneFramebuffer_ = 0, sceneColour_ = 0, sceneDepth_ = 0;  // colour: texture, or MSAA renderbuffer
+  GLuint resolveFramebuffer_ = 0, resolveTexture_ = 0;              // only with MSAA
   GLuint historyFramebuffer_[2] = {}, historyTexture_[2] = {};
   int historyCurrent_ = 0;
   bool historyValid_ = false;

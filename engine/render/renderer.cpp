@@ -64,21 +64,18 @@ void Renderer::beginFrame(const FrameSetup& setup) {
   const Mat4 vp = viewProjection(setup.camera, width_, height_);
   float limit = setup.drawDistance;
   if (limit <= 0 && setup.fog.enabled && setup.fog.maxAmount >= 0.999f && setup.fog.end > setup.fog.start) {
-    limit = setup.fog.end;   // past the fog's end everything is fog colour anyway
+    limit = setup.fog.end;  // past the fog's end everything is fog colour anyway
   }
   frustum_ = Frustum(vp, setup.camera.position, limit);
   lighting_.setFrame(setup, vp, width_, height_);
-  const float pixelsPerMetre =
-      static_cast<float>(height_) * 0.5f / std::tan(setup.camera.fovDegrees * 3.14159265f / 360.0f);
+  const float pixelsPerMetre = static_cast<float>(height_) * 0.5f / std::tan(setup.camera.fovDegrees * 3.14159265f / 360.0f);
   meshPass_.begin(frustum_, setup.camera.position, pixelsPerMetre, setup.time);
   lights_.clear();
   stats_ = {};
   ui_.begin(width_, height_);
 }
 
-void Renderer::submit(kv::Mesh mesh, const Mat4& model, const kv::Material& material) {
-  meshPass_.submit(mesh, model, material);
-}
+void Renderer::submit(kv::Mesh mesh, const Mat4& model, const kv::Material& material) { meshPass_.submit(mesh, model, material); }
 
 void Renderer::addLight(const PointLightDesc& light) {
   if (lights_.size() < static_cast<size_t>(kLightCandidates)) lights_.push_back(light);

@@ -17,34 +17,34 @@
 #include <vector>
 
 #include "engine/render/frame_setup.h"
+#include "engine/render/gl_surface.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/mesh_pass.h"
 #include "engine/render/particles.h"
 #include "engine/render/post_pass.h"
 #include "engine/render/static_geometry.h"
 #include "engine/render/ui_layer.h"
-#include "engine/render/gl_surface.h"
 
 namespace engine::render {
 
 struct RendererOptions {
-  int instancesPerMesh = 4096;   // per mesh and frame, opaque and see-through each
+  int instancesPerMesh = 4096;  // per mesh and frame, opaque and see-through each
   int particleCapacity = 4096;
   int uiQuads = 16384;
-  int samples = 0;               // multisampling of the 3D scene; 1: none; 0: 4, but none on
-                                 // a software rasteriser, where it would cost the frame rate
-  float staticChunkSize = 8;     // metres
+  int samples = 0;            // multisampling of the 3D scene; 1: none; 0: 4, but none on
+                              // a software rasteriser, where it would cost the frame rate
+  float staticChunkSize = 8;  // metres
   std::string regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-  std::string fontCache;         // a file that keeps the fonts' bake between starts; empty: none
+  std::string fontCache;  // a file that keeps the fonts' bake between starts; empty: none
 };
 
 struct FrameStats {
-  int submitted = 0;      // dynamic instances
+  int submitted = 0;  // dynamic instances
   int culled = 0;
   int dropped = 0;
   int drawCalls = 0;
-  int lights = 0;         // point lights used
+  int lights = 0;  // point lights used
   int particles = 0;
   int uiQuads = 0;
 };
@@ -102,7 +102,7 @@ class Renderer {
   FrameSetup setup_;
   LightingUniforms lighting_;
   Frustum frustum_;
-  std::vector<PointLightDesc> lights_;      // reserved; cleared every frame
+  std::vector<PointLightDesc> lights_;  // reserved; cleared every frame
   std::vector<std::pair<float, int>> lightOrder_;
   FrameStats stats_;
   int width_ = 1, height_ = 1;

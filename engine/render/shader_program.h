@@ -16,8 +16,8 @@ class ShaderProgram {
   ShaderProgram& operator=(const ShaderProgram&) = delete;
 
   // False, after a log line naming `name` and the compiler's message, when it does not build.
-  bool build(const GlFunctions& gl, const LogSink& log, const char* name, const char* vertexSource,
-             const char* fragmentSource, const char* defines = "");
+  bool build(const GlFunctions& gl, const LogSink& log, const char* name, const char* vertexSource, const char* fragmentSource,
+             const char* defines = "");
 
   GLuint id() const { return program_; }
   GLint uniform(const char* name) const { return gl_->GetUniformLocation(program_, name); }

@@ -26,7 +26,8 @@ class HiddenFaces {
       if (nonZero != 1) return;
     }
     const kv::Vec3 a = m.transformPoint({-0.5f, -0.5f, -0.5f}), b = m.transformPoint({0.5f, 0.5f, 0.5f});
-    Box box{{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}, {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}};
+    Box box{{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)},
+            {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}};
     boxOf_[piece] = static_cast<int>(boxes_.size());
     boxes_.push_back(box);
     const long long x0 = cell(box.lo.x), x1 = cell(box.hi.x), z0 = cell(box.lo.z), z1 = cell(box.hi.z);
@@ -54,8 +55,8 @@ class HiddenFaces {
       if (other == self) return false;
       const Box& o = boxes_[static_cast<size_t>(other)];
       constexpr float e = 1e-3f;
-      return lo.x >= o.lo.x - e && lo.y >= o.lo.y - e && lo.z >= o.lo.z - e && hi.x <= o.hi.x + e &&
-             hi.y <= o.hi.y + e && hi.z <= o.hi.z + e;
+      return lo.x >= o.lo.x - e && lo.y >= o.lo.y - e && lo.z >= o.lo.z - e && hi.x <= o.hi.x + e && hi.y <= o.hi.y + e &&
+             hi.z <= o.hi.z + e;
     };
     for (int other : large_) {
       if (inside(other)) return true;
@@ -102,9 +103,14 @@ bool StaticGeometry::build(const GlFunctions& gl, const LogSink& log, float chun
   gl.BindBuffer(GL_ARRAY_BUFFER, vertices_);
   gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  const struct { GLuint location; GLint size; size_t offset; } attributes[] = {
-      {0, 3, offsetof(Vertex, position)}, {1, 3, offsetof(Vertex, normal)},
-      {5, 4, offsetof(Vertex, colour)}, {6, 4, offsetof(Vertex, emission)}};
+  const struct {
+    GLuint location;
+    GLint size;
+    size_t offset;
+  } attributes[] = {{0, 3, offsetof(Vertex, position)},
+                    {1, 3, offsetof(Vertex, normal)},
+                    {5, 4, offsetof(Vertex, colour)},
+                    {6, 4, offsetof(Vertex, emission)}};
   for (const auto& a : attributes) {
     gl.EnableVertexAttribArray(a.location);
     gl.VertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(a.offset));
@@ -182,8 +188,10 @@ void StaticGeometry::commit(bool viewedFromAbove) {
           remap[c] = static_cast<std::uint32_t>(vertices.size());
           const Vertex& v = world[c];
           vertices.push_back(v);
-          chunk.lo = {std::min(chunk.lo.x, v.position[0]), std::min(chunk.lo.y, v.position[1]), std::min(chunk.lo.z, v.position[2])};
-          chunk.hi = {std::max(chunk.hi.x, v.position[0]), std::max(chunk.hi.y, v.position[1]), std::max(chunk.hi.z, v.position[2])};
+          chunk.lo = {std::min(chunk.lo.x, v.position[0]), std::min(chunk.lo.y, v.position[1]),
+                      std::min(chunk.lo.z, v.position[2])};
+          chunk.hi = {std::max(chunk.hi.x, v.position[0]), std::max(chunk.hi.y, v.position[1]),
+                      std::max(chunk.hi.z, v.position[2])};
         }
         indices.push_back(remap[c]);
       }
@@ -198,11 +206,10 @@ void StaticGeometry::commit(bool viewedFromAbove) {
   const GlFunctions& gl = *gl_;
   gl.BindVertexArray(0);
   gl.BindBuffer(GL_ARRAY_BUFFER, vertices_);
-  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                GL_STATIC_DRAW);
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
   gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
-  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                indices.data(), GL_STATIC_DRAW);
+  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                GL_STATIC_DRAW);
   gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   gl.BindBuffer(GL_ARRAY_BUFFER, 0);
 }

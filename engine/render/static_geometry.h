@@ -44,7 +44,7 @@ class StaticGeometry {
   };
   struct Chunk {
     kv::Vec3 lo, hi;
-    GLsizei first = 0;   // first index
+    GLsizei first = 0;  // first index
     GLsizei count = 0;
   };
   struct Vertex {
@@ -60,7 +60,7 @@ class StaticGeometry {
   std::array<MeshData, kMeshCount> shapes_{};
   std::vector<Piece> pieces_;
   std::vector<Chunk> chunks_;
-  std::vector<std::pair<float, int>> order_;   // visible chunks by distance, reused every frame
+  std::vector<std::pair<float, int>> order_;  // visible chunks by distance, reused every frame
   GLuint vertexArray_ = 0, vertices_ = 0, indices_ = 0;
   int drawCalls_ = 0;
   int triangles_ = 0;

@@ -10,16 +10,33 @@ void decodeUtf8(std::string_view s, std::vector<std::uint32_t>& out) {
     const auto b = static_cast<unsigned char>(s[i]);
     int extra = 0;
     std::uint32_t cp = 0;
-    if (b < 0x80) { cp = b; }
-    else if ((b & 0xE0) == 0xC0) { cp = b & 0x1Fu; extra = 1; }
-    else if ((b & 0xF0) == 0xE0) { cp = b & 0x0Fu; extra = 2; }
-    else if ((b & 0xF8) == 0xF0) { cp = b & 0x07u; extra = 3; }
-    else { out.push_back(0xFFFD); ++i; continue; }
+    if (b < 0x80) {
+      cp = b;
+    } else if ((b & 0xE0) == 0xC0) {
+      cp = b & 0x1Fu;
+      extra = 1;
+    } else if ((b & 0xF0) == 0xE0) {
+      cp = b & 0x0Fu;
+      extra = 2;
+    } else if ((b & 0xF8) == 0xF0) {
+      cp = b & 0x07u;
+      extra = 3;
+    } else {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
     bool ok = true;
     for (int k = 1; k <= extra; ++k) {
-      if (i + static_cast<size_t>(k) >= s.size()) { ok = false; break; }
+      if (i + static_cast<size_t>(k) >= s.size()) {
+        ok = false;
+        break;
+      }
       const auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-      if ((c & 0xC0) != 0x80) { ok = false; break; }
+      if ((c & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
       cp = (cp << 6) | (c & 0x3Fu);
     }
     if (!ok || cp > 0x10FFFF) {
@@ -53,7 +70,7 @@ void TextLayout::breakLines(const FontFace& face, float maxWidth) {
   while (start <= n) {
     float width = 0;
     int i = start;
-    int lastSpace = -1;            // index of the last space that can end this line
+    int lastSpace = -1;  // index of the last space that can end this line
     float widthAtSpace = 0;
     bool broke = false;
     for (; i < n; ++i) {
@@ -68,7 +85,7 @@ void TextLayout::breakLines(const FontFace& face, float maxWidth) {
           lines_.push_back({start, lastSpace, widthAtSpace});
           start = lastSpace + 1;
         } else {
-          lines_.push_back({start, i, width});   // one long word: break between letters
+          lines_.push_back({start, i, width});  // one long word: break between letters
           start = i;
         }
         broke = true;
@@ -85,7 +102,7 @@ void TextLayout::breakLines(const FontFace& face, float maxWidth) {
     }
     lines_.push_back({start, end, std::max(width, 0.0f)});
     if (i >= n) break;
-    start = i + 1;   // past the '\n'
+    start = i + 1;  // past the '\n'
   }
 }
 
@@ -115,7 +132,7 @@ TextExtent TextLayout::layout(const FontFace& face, std::string_view text, const
   const float lineHeight = face.lineHeight() * o.lineSpacing * size;
   const float block = e.lines > 0 ? static_cast<float>(e.lines - 1) * lineHeight + (face.ascent() - face.descent()) * size : 0;
   e.height = block;
-  float top = box.y + box.height;   // y up: the box's top edge
+  float top = box.y + box.height;  // y up: the box's top edge
   if (o.valign == VAlign::Middle) top = box.y + (box.height + block) * 0.5f;
   if (o.valign == VAlign::Bottom) top = box.y + block;
   float baseline = top - face.ascent() * size;
@@ -127,8 +144,8 @@ TextExtent TextLayout::layout(const FontFace& face, std::string_view text, const
     for (int i = line.first; i < line.end; ++i) {
       const Glyph& g = face.glyph(codes_[static_cast<size_t>(i)]);
       if (g.x1 > g.x0) {
-        out.push_back({pen + g.x0 * size, baseline + g.y0 * size, pen + g.x1 * size, baseline + g.y1 * size,
-                       g.u0, g.v0, g.u1, g.v1});
+        out.push_back(
+            {pen + g.x0 * size, baseline + g.y0 * size, pen + g.x1 * size, baseline + g.y1 * size, g.u0, g.v0, g.u1, g.v1});
       }
       pen += (i + 1 < line.end ? advanceOf(face, i) : g.advance) * size;
     }

@@ -14,27 +14,27 @@ enum class HAlign : std::uint8_t { Left, Centre, Right };
 enum class VAlign : std::uint8_t { Top, Middle, Bottom };
 
 struct TextBox {
-  float x = 0, y = 0, width = 0, height = 0;   // bottom-left corner and size
+  float x = 0, y = 0, width = 0, height = 0;  // bottom-left corner and size
 };
 
 struct TextOptions {
-  float size = 36;            // em size in reference pixels
+  float size = 36;  // em size in reference pixels
   HAlign align = HAlign::Centre;
   VAlign valign = VAlign::Middle;
   bool wrap = true;
-  bool shrinkToFit = false;   // lower the size, down to half, until the text fits the box
-  float lineSpacing = 1;      // multiple of the face's line height
+  bool shrinkToFit = false;  // lower the size, down to half, until the text fits the box
+  float lineSpacing = 1;     // multiple of the face's line height
 };
 
 struct PlacedGlyph {
-  float x0, y0, x1, y1;       // reference pixels
+  float x0, y0, x1, y1;  // reference pixels
   float u0, v0, u1, v1;
 };
 
 struct TextExtent {
   float width = 0, height = 0;
   int lines = 0;
-  float size = 0;             // the size used, after any shrinking
+  float size = 0;  // the size used, after any shrinking
 };
 
 class TextLayout {
@@ -48,14 +48,14 @@ class TextLayout {
 
  private:
   struct Line {
-    int first, end;   // code point range
-    float width;      // in em
+    int first, end;  // code point range
+    float width;     // in em
   };
   void decode(std::string_view text);
   void breakLines(const FontFace& face, float maxWidthEm);
   float advanceOf(const FontFace& face, int i) const;
 
-  std::vector<std::uint32_t> codes_;   // reused between calls
+  std::vector<std::uint32_t> codes_;  // reused between calls
   std::vector<Line> lines_;
 };
 

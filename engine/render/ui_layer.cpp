@@ -95,8 +95,7 @@ kv::Colour greyed(kv::Colour c) {
   return {g, g, g * 1.05f, c.a * 0.7f};
 }
 
-GLuint makeTexture(const GlFunctions& gl, GLint internal, GLenum format, int w, int h, const std::uint8_t* pixels,
-                   int channels) {
+GLuint makeTexture(const GlFunctions& gl, GLint internal, GLenum format, int w, int h, const std::uint8_t* pixels, int channels) {
   GLuint t = 0;
   gl.GenTextures(1, &t);
   gl.BindTexture(GL_TEXTURE_2D, t);
@@ -104,8 +103,8 @@ GLuint makeTexture(const GlFunctions& gl, GLint internal, GLenum format, int w, 
   gl.TexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
   const std::vector<MipLevel> mips = mipChain(pixels, w, h, channels);
   for (std::size_t i = 0; i < mips.size(); ++i)
-    gl.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), internal, mips[i].width, mips[i].height, 0, format,
-                  GL_UNSIGNED_BYTE, mips[i].pixels.data());
+    gl.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), internal, mips[i].width, mips[i].height, 0, format, GL_UNSIGNED_BYTE,
+                  mips[i].pixels.data());
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -130,8 +129,8 @@ UiLayer::~UiLayer() {
   gl_->DeleteTextures(1, &pictureTexture_);
 }
 
-bool UiLayer::build(const GlFunctions& gl, const LogSink& log, const std::string& regularFont,
-                    const std::string& boldFont, const std::string& fontCache) {
+bool UiLayer::build(const GlFunctions& gl, const LogSink& log, const std::string& regularFont, const std::string& boldFont,
+                    const std::string& fontCache) {
   gl_ = &gl;
   log_ = log;
   const char* defines[kKinds] = {"#define KIND 0\n", "#define KIND 1\n", "#define KIND 2\n"};
@@ -142,7 +141,7 @@ bool UiLayer::build(const GlFunctions& gl, const LogSink& log, const std::string
   }
   // The pictures are painted while the fonts bake.
   auto pictures = std::async(kBakeLaunch, [] { return paintPictures(); });
-  fonts_.bake(regularFont, boldFont, log, fontCache);   // without fonts the rest of the UI still draws
+  fonts_.bake(regularFont, boldFont, log, fontCache);  // without fonts the rest of the UI still draws
   pictures_ = pictures.get();
   fontTexture_ = makeTexture(gl, GL_R8, GL_RED, FontAtlas::kWidth, FontAtlas::kHeight, fonts_.pixels().data(), 1);
   pictureTexture_ = makeTexture(gl, GL_RGBA8, GL_RGBA, pictures_.width, pictures_.height, pictures_.rgba.data(), 4);
@@ -160,8 +159,8 @@ bool UiLayer::build(const GlFunctions& gl, const LogSink& log, const std::string
   }
   gl.GenBuffers(1, &indexBuffer_);
   gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
-                indices.data(), GL_STATIC_DRAW);
+  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)), indices.data(),
+                GL_STATIC_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   gl.EnableVertexAttribArray(0);
   gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
@@ -234,14 +233,20 @@ void UiLayer::quad(const Vertex& lo, const Vertex& hi, const std::uint8_t top[4]
   }
   Vertex v = lo;
   std::copy_n(bottom, 4, v.colour);
-  vertices_.push_back(v);                                   // bottom left
-  v.x = hi.x; v.u = hi.u; v.lx = hi.lx;
-  vertices_.push_back(v);                                   // bottom right
-  v.y = hi.y; v.v = hi.v; v.ly = hi.ly;
+  vertices_.push_back(v);  // bottom left
+  v.x = hi.x;
+  v.u = hi.u;
+  v.lx = hi.lx;
+  vertices_.push_back(v);  // bottom right
+  v.y = hi.y;
+  v.v = hi.v;
+  v.ly = hi.ly;
   std::copy_n(top, 4, v.colour);
-  vertices_.push_back(v);                                   // top right
-  v.x = lo.x; v.u = lo.u; v.lx = lo.lx;
-  vertices_.push_back(v);                                   // top left
+  vertices_.push_back(v);  // top right
+  v.x = lo.x;
+  v.u = lo.u;
+  v.lx = lo.lx;
+  vertices_.push_back(v);  // top left
   ++batches_.back().quads;
 }
 
@@ -250,13 +255,18 @@ void UiLayer::roundedRect(const UiRect& r, kv::Colour top, kv::Colour bottom, fl
   const float s = scale_;
   const float hw = r.width * s * 0.5f, hh = r.height * s * 0.5f;
   const float cx = (r.x + r.width * 0.5f) * s, cy = (r.y + r.height * 0.5f) * s;
-  const float grow = softness * s + 1;   // room for the soft edge and anti-aliasing
+  const float grow = softness * s + 1;  // room for the soft edge and anti-aliasing
   Vertex lo{}, hi{};
-  lo.x = cx - hw - grow; lo.y = cy - hh - grow;
-  hi.x = cx + hw + grow; hi.y = cy + hh + grow;
-  lo.u = hi.u = hw; lo.v = hi.v = hh;
-  lo.lx = -hw - grow; lo.ly = -hh - grow;
-  hi.lx = hw + grow; hi.ly = hh + grow;
+  lo.x = cx - hw - grow;
+  lo.y = cy - hh - grow;
+  hi.x = cx + hw + grow;
+  hi.y = cy + hh + grow;
+  lo.u = hi.u = hw;
+  lo.v = hi.v = hh;
+  lo.lx = -hw - grow;
+  lo.ly = -hh - grow;
+  hi.lx = hw + grow;
+  hi.ly = hh + grow;
   lo.kind = hi.kind = kRect;
   lo.a = hi.a = std::max(radius, 0.0f) * s;
   lo.b = hi.b = softness * s;
@@ -315,8 +325,8 @@ void UiLayer::button(const UiRect& r, kv::Colour colour, ButtonLook look, float 
   gradient(body, scaled(c, 1.18f), scaled(c, 0.86f), radius);
   if (look != ButtonLook::Disabled) {
     const float inset = std::min(radius * 0.5f, body.height * 0.2f);
-    gradient({body.x + inset, body.y + body.height * 0.52f, body.width - 2 * inset, body.height * 0.4f},
-             {1, 1, 1, 0.22f * c.a}, {1, 1, 1, 0.0f}, std::max(radius - inset, 0.0f));
+    gradient({body.x + inset, body.y + body.height * 0.52f, body.width - 2 * inset, body.height * 0.4f}, {1, 1, 1, 0.22f * c.a},
+             {1, 1, 1, 0.0f}, std::max(radius - inset, 0.0f));
   }
 }
 
@@ -332,10 +342,18 @@ bool UiLayer::image(const UiRect& r, std::string_view picture, kv::Colour tint, 
   if (method != FillMethod::None && fill <= 0) return true;
   const float s = scale_;
   Vertex lo{}, hi{};
-  lo.x = r.x * s; lo.y = r.y * s;
-  hi.x = (r.x + r.width) * s; hi.y = (r.y + r.height) * s;
-  lo.u = slot->u0; lo.v = slot->v0; hi.u = slot->u1; hi.v = slot->v1;
-  lo.lx = 0; lo.ly = 0; hi.lx = 1; hi.ly = 1;
+  lo.x = r.x * s;
+  lo.y = r.y * s;
+  hi.x = (r.x + r.width) * s;
+  hi.y = (r.y + r.height) * s;
+  lo.u = slot->u0;
+  lo.v = slot->v0;
+  hi.u = slot->u1;
+  hi.v = slot->v1;
+  lo.lx = 0;
+  lo.ly = 0;
+  hi.lx = 1;
+  hi.ly = 1;
   lo.kind = hi.kind = kPicture;
   lo.a = hi.a = std::clamp(fill, 0.0f, 1.0f);
   lo.b = hi.b = static_cast<float>(method);
@@ -351,9 +369,14 @@ void UiLayer::glyphs(const std::vector<PlacedGlyph>& placed, float dx, float dy,
   toBytes(colour, c);
   for (const PlacedGlyph& g : placed) {
     Vertex lo{}, hi{};
-    lo.x = (g.x0 + dx) * s; lo.y = (g.y0 + dy) * s;
-    hi.x = (g.x1 + dx) * s; hi.y = (g.y1 + dy) * s;
-    lo.u = g.u0; lo.v = g.v0; hi.u = g.u1; hi.v = g.v1;
+    lo.x = (g.x0 + dx) * s;
+    lo.y = (g.y0 + dy) * s;
+    hi.x = (g.x1 + dx) * s;
+    hi.y = (g.y1 + dy) * s;
+    lo.u = g.u0;
+    lo.v = g.v0;
+    hi.u = g.u1;
+    hi.v = g.v1;
     lo.kind = hi.kind = kText;
     lo.a = hi.a = threshold;
     quad(lo, hi, c, c);

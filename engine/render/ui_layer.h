@@ -29,24 +29,24 @@ enum class FillMethod : std::uint8_t { None, Horizontal, Vertical, Radial };  //
 
 struct PanelStyle {
   kv::Colour colour{0.08f, 0.09f, 0.13f, 0.92f};
-  kv::Colour colourBottom{0, 0, 0, -1};   // alpha < 0: same as `colour`
+  kv::Colour colourBottom{0, 0, 0, -1};  // alpha < 0: same as `colour`
   float radius = 24;
   kv::Colour border{1, 1, 1, 0.08f};
   float borderWidth = 2;
-  float shadow = 24;                       // soft shadow reach; 0: none
+  float shadow = 24;  // soft shadow reach; 0: none
 };
 
 struct TextStyle {
-  float size = 40;                         // em size, reference pixels
+  float size = 40;  // em size, reference pixels
   kv::Colour colour = kv::Colour::white();
   HAlign align = HAlign::Centre;
   VAlign valign = VAlign::Middle;
   bool wrap = true;
   bool bold = false;
   bool shrinkToFit = false;
-  kv::Colour shadow{0, 0, 0, 0};           // alpha 0: no drop shadow
-  kv::Colour outline{0, 0, 0, 0};          // alpha 0: no outline
-  float outlineWidth = 3;                  // reference pixels
+  kv::Colour shadow{0, 0, 0, 0};   // alpha 0: no drop shadow
+  kv::Colour outline{0, 0, 0, 0};  // alpha 0: no outline
+  float outlineWidth = 3;          // reference pixels
 };
 
 class UiLayer {
@@ -87,13 +87,13 @@ class UiLayer {
 
  private:
   struct Vertex {
-    float x, y;           // window pixels
-    float u, v;           // atlas coordinates; for rectangles the half size in pixels
-    float lx, ly;         // rectangles: pixels from the centre; pictures: 0..1 across
+    float x, y;    // window pixels
+    float u, v;    // atlas coordinates; for rectangles the half size in pixels
+    float lx, ly;  // rectangles: pixels from the centre; pictures: 0..1 across
     std::uint8_t colour[4];
     float kind, a, b, c;  // what to draw and its parameters
   };
-  static constexpr int kKinds = 3;   // rounded rectangle, text, picture
+  static constexpr int kKinds = 3;  // rounded rectangle, text, picture
   struct Batch {
     int firstQuad = 0, quads = 0;
     int kind = -1;

@@ -14,6 +14,7 @@ namespace engine::web {
 namespace {
 
 // The state the page's own events last reported; navigator.onLine to begin with.
+// clang-format off
 EM_JS(int, karvelo_online, (), {
   if (Module.karveloOnline === undefined) {
     Module.karveloOnline = navigator.onLine !== false;
@@ -22,9 +23,11 @@ EM_JS(int, karvelo_online, (), {
   }
   return Module.karveloOnline ? 1 : 0;
 });
+// clang-format on
 
 // A new tab that cannot reach back into the game's page. With noopener the browser hands back
 // no window even for a tab it opened, so only a refusal that throws counts as a failure.
+// clang-format off
 EM_JS(int, karvelo_open_tab, (const char* url), {
   try {
     window.open(UTF8ToString(url), "_blank", "noopener");
@@ -33,7 +36,9 @@ EM_JS(int, karvelo_open_tab, (const char* url), {
     return 0;
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, karvelo_user_agent, (), {
   var ua = navigator.userAgent || "";
   var size = lengthBytesUTF8(ua) + 1;
@@ -41,8 +46,11 @@ EM_JS(char*, karvelo_user_agent, (), {
   stringToUTF8(ua, text, size);
   return text;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, karvelo_touch_points, (), { return navigator.maxTouchPoints || 0; });
+// clang-format on
 
 }  // namespace
 

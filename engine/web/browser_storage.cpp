@@ -10,6 +10,7 @@ namespace {
 
 std::function<void(BrowserStorage::State)> loaded;
 
+// clang-format off
 EM_JS(void, karvelo_storage_load, (const char* folderList), {
   var folders = UTF8ToString(folderList).split("\n").filter(function(f) { return f.length > 0; });
   var S = Module.karveloStorage = {state: "loading", db: null, inFlight: 0, landed: 0, lastError: ""};
@@ -70,7 +71,9 @@ EM_JS(void, karvelo_storage_load, (const char* folderList), {
     };
   };
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, karvelo_storage_copy, (const char* folderName, int strict), {
   var S = Module.karveloStorage;
   if (!S || !S.db) return;
@@ -124,15 +127,20 @@ EM_JS(void, karvelo_storage_copy, (const char* folderName, int strict), {
     }
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, karvelo_storage_state, (), {
   var S = Module.karveloStorage;
   if (!S) return 0;
   return {loading: 0, ready: 1, unavailable: 2, failing: 3}[S.state] || 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, karvelo_storage_in_flight, (), { return Module.karveloStorage ? Module.karveloStorage.inFlight : 0; });
 EM_JS(int, karvelo_storage_landed, (), { return Module.karveloStorage ? Module.karveloStorage.landed : 0; });
+// clang-format on
 
 BrowserStorage::State fromCode(int code) {
   switch (code) {

@@ -9,6 +9,7 @@ namespace {
 HistoryBack* listening = nullptr;
 
 // One entry of the game's own on top: a reload finds it already there and adds none.
+// clang-format off
 EM_JS(void, karvelo_history_push, (), {
   if (!Module.karveloHistoryListens) {
     Module.karveloHistoryListens = true;
@@ -18,6 +19,7 @@ EM_JS(void, karvelo_history_push, (), {
   }
   if (!(history.state && history.state.karvelo)) history.pushState({karvelo: "game"}, document.title);
 });
+// clang-format on
 
 }  // namespace
 

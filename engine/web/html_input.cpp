@@ -85,9 +85,7 @@ void HtmlInput::touch(Phase phase, long identifier, float cssX, float cssY) {
   float x = 0, y = 0;
   input_.toReference(cssX, cssY, x, y);
   switch (phase) {
-    case Phase::Down:
-      input_.pointerDown(x, y, slots_.press(identifier));
-      break;
+    case Phase::Down: input_.pointerDown(x, y, slots_.press(identifier)); break;
     case Phase::Move:
       if (const int p = slots_.find(identifier); p > 0) input_.pointerMove(x, y, p);
       break;
@@ -128,10 +126,9 @@ bool HtmlInput::key(const char* code, bool down, bool repeat) {
     bridge::Direction direction;
   };
   static constexpr Steer kSteer[] = {
-      {"KeyA", bridge::Direction::Left},    {"ArrowLeft", bridge::Direction::Left},
-      {"KeyD", bridge::Direction::Right},   {"ArrowRight", bridge::Direction::Right},
-      {"KeyW", bridge::Direction::Up},      {"ArrowUp", bridge::Direction::Up},
-      {"KeyS", bridge::Direction::Down},    {"ArrowDown", bridge::Direction::Down},
+      {"KeyA", bridge::Direction::Left},        {"ArrowLeft", bridge::Direction::Left}, {"KeyD", bridge::Direction::Right},
+      {"ArrowRight", bridge::Direction::Right}, {"KeyW", bridge::Direction::Up},        {"ArrowUp", bridge::Direction::Up},
+      {"KeyS", bridge::Direction::Down},        {"ArrowDown", bridge::Direction::Down},
   };
   for (const Steer& s : kSteer) {
     if (std::strcmp(code, s.code) == 0) {

@@ -8,6 +8,7 @@ namespace engine::web {
 
 namespace {
 
+// clang-format off
 EM_JS(void, karvelo_page_notice, (const char* text), {
   var message = UTF8ToString(text);
   var notice = document.getElementById("karvelo-notice");
@@ -21,6 +22,7 @@ EM_JS(void, karvelo_page_notice, (const char* text), {
   notice.textContent = message;
   notice.hidden = !message;
 });
+// clang-format on
 
 }  // namespace
 

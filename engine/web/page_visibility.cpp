@@ -16,6 +16,7 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
   return EM_FALSE;
 }
 
+// clang-format off
 EM_JS(void, karvelo_watch_pagehide, (), {
   if (Module.karveloWatchesPagehide) return;
   Module.karveloWatchesPagehide = true;
@@ -23,6 +24,7 @@ EM_JS(void, karvelo_watch_pagehide, (), {
   // back from the back-forward cache: the page is shown again without a visibility change
   window.addEventListener("pageshow", function(e) { if (e.persisted) Module["_karvelo_web_page_shown"](); });
 });
+// clang-format on
 
 }  // namespace
 

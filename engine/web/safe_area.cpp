@@ -7,6 +7,7 @@ namespace engine::web {
 namespace {
 
 // CSS gives the insets only to styles: an invisible element padded by them is measured.
+// clang-format off
 EM_JS(void, karvelo_safe_area, (float* out), {
   var probe = document.getElementById("karvelo-safe-area");
   if (!probe) {
@@ -20,6 +21,7 @@ EM_JS(void, karvelo_safe_area, (float* out), {
   var sides = [s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft];
   for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = parseFloat(sides[i]) || 0;
 });
+// clang-format on
 
 }  // namespace
 

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/Keys.h"
 #include "ads/AdsInitializer.h"
 #include "ads/BannerAd.h"
 #include "ads/InterAd.h"
@@ -20,6 +19,7 @@
 #include "engine/core/app_services.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/memory_prefs_store.h"
+#include "flow/Keys.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ struct StartCase {
   int adsRemoved;  // -1: key absent
   kv::OsKind os;
   bool testMode;
-  int requests;    // after creation and three frames
+  int requests;  // after creation and three frames
   const char* gameId;
 };
 void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
@@ -238,9 +238,9 @@ enum class End { Completed, Skipped, ShowFails, ShownBeforeItCame, LoadFails };
 struct ReloadCase {
   const char* name;
   End end;
-  bool owed;          // "LoadScene" stored by a play-mode exit
-  int interLoads;     // load requests at the end
-  const char* line;   // logged
+  bool owed;         // "LoadScene" stored by a play-mode exit
+  int interLoads;    // load requests at the end
+  const char* line;  // logged
 };
 void PrintTo(const ReloadCase& c, std::ostream* os) { *os << c.name; }
 

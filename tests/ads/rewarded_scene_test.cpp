@@ -11,7 +11,6 @@
 #include <string_view>
 #include <variant>
 
-#include "flow/Keys.h"
 #include "ads/InterAd.h"
 #include "ads/RewardedAd.h"
 #include "ads/register.h"
@@ -19,6 +18,7 @@
 #include "engine/core/app_services.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/memory_prefs_store.h"
+#include "flow/Keys.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
@@ -35,7 +35,10 @@ struct UIManager : kv::BehaviourOf<UIManager> {
   kv::Particles vfx;
   kv::AudioPlayer sucessFX;
   static void describe(kv::ClassBuilder<UIManager>& c) {
-    c.field("coins", &UIManager::coins).field("Conragts", &UIManager::Conragts).field("vfx", &UIManager::vfx).field("sucessFX", &UIManager::sucessFX);
+    c.field("coins", &UIManager::coins)
+        .field("Conragts", &UIManager::Conragts)
+        .field("vfx", &UIManager::vfx)
+        .field("sucessFX", &UIManager::sucessFX);
   }
 };
 

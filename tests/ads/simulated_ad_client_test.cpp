@@ -206,7 +206,8 @@ TEST_F(AdClientTest, aRequestMadeInsideACallbackIsAnsweredByALaterUpdate) {
   client.show(kInter, &rec);
   client.update(0);  // start
   client.update(0);  // end; the reload is queued
-  EXPECT_EQ(rec.lines(), (std::vector<std::string>{"show-start Interstitial_Android", "show-complete Interstitial_Android Completed"}));
+  EXPECT_EQ(rec.lines(),
+            (std::vector<std::string>{"show-start Interstitial_Android", "show-complete Interstitial_Android Completed"}));
   client.update(0);
   EXPECT_EQ(rec.lines().back(), "loaded Interstitial_Android");
 }
@@ -345,14 +346,13 @@ TEST_P(RefusedShows, failAfterTheDelayWithoutStarting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedShows,
-    ::testing::Values(
-        RefusedCase{"neverInitialised", false, false, false, "Interstitial_Android",
-                    "show-failed Interstitial_Android NOT_INITIALIZED - The ad service is not initialized"},
-        RefusedCase{"notLoaded", true, false, false, "Interstitial_Android",
-                    "show-failed Interstitial_Android NOT_READY - The ad unit is not loaded"},
-        RefusedCase{"anotherAdShowing", true, true, true, "Interstitial_Android",
-                    "show-failed Interstitial_Android NOT_READY - Another ad is already showing"},
-        RefusedCase{"noUnit", true, false, false, "", "show-failed  INVALID_ARGUMENT - The ad unit name is empty"}),
+    ::testing::Values(RefusedCase{"neverInitialised", false, false, false, "Interstitial_Android",
+                                  "show-failed Interstitial_Android NOT_INITIALIZED - The ad service is not initialized"},
+                      RefusedCase{"notLoaded", true, false, false, "Interstitial_Android",
+                                  "show-failed Interstitial_Android NOT_READY - The ad unit is not loaded"},
+                      RefusedCase{"anotherAdShowing", true, true, true, "Interstitial_Android",
+                                  "show-failed Interstitial_Android NOT_READY - Another ad is already showing"},
+                      RefusedCase{"noUnit", true, false, false, "", "show-failed  INVALID_ARGUMENT - The ad unit name is empty"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdClientTest, aLoadedAdStillShowsWhenTheConnectionIsGone) {
@@ -551,9 +551,9 @@ TEST_F(AdClientTest, bannerLoadFailuresReachTheErrorCallback) {
     bool fills;
     const char* message;
   };
-  for (const Case& c : {Case{false, true, true, "The ad service is not initialized"},
-                        Case{true, false, true, "No internet connection"},
-                        Case{true, true, false, "No ad available for this unit"}}) {
+  for (const Case& c :
+       {Case{false, true, true, "The ad service is not initialized"}, Case{true, false, true, "No internet connection"},
+        Case{true, true, false, "No ad available for this unit"}}) {
     SCOPED_TRACE(c.message);
     client.reset();
     online = true;

@@ -28,8 +28,7 @@ std::vector<std::int16_t> tone(double seconds, double hz, double amplitude) {
 }
 
 void Loopback::SetUp() {
-  output = engine::audio::AudioOutput::openLoopback([this](std::string_view line) { logLines.emplace_back(line); },
-                                                    kRate);
+  output = engine::audio::AudioOutput::openLoopback([this](std::string_view line) { logLines.emplace_back(line); }, kRate);
   ASSERT_TRUE(output->hasDevice()) << (logLines.empty() ? "" : logLines.front());
 }
 

@@ -15,7 +15,7 @@ inline constexpr int kRate = 44100;
 // Stereo frames rendered from the output.
 struct Rendered {
   std::vector<float> interleaved;
-  double rms(int channel) const;     // 0 left, 1 right
+  double rms(int channel) const;  // 0 left, 1 right
   double rmsBoth() const { return (rms(0) + rms(1)) / 2.0; }
   float peak() const;
 };

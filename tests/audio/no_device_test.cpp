@@ -38,8 +38,7 @@ void exerciseEverything(AudioOutput& output) {
 
 TEST(NoSoundDevice, LogsOneLineThenEveryCallIsASilentNoOp) {
   std::vector<std::string> lines;
-  const auto output =
-      AudioOutput::open([&](std::string_view line) { lines.emplace_back(line); }, "karvelo test: no such device");
+  const auto output = AudioOutput::open([&](std::string_view line) { lines.emplace_back(line); }, "karvelo test: no such device");
   ASSERT_NE(output, nullptr);
   EXPECT_FALSE(output->hasDevice());
   ASSERT_EQ(lines.size(), 1u);

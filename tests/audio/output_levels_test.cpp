@@ -37,9 +37,9 @@ TEST_F(BusVolume, FollowsTheSliderInDecibelsOnItsOwnBusOnly) {
     double musicLevel;
     double effectsLevel;
   } cases[] = {
-      {Bus::Music, 0.0f, 1.0, 1.0},      {Bus::Music, -6.0206f, 0.5, 1.0}, {Bus::Music, -20.0f, 0.1, 1.0},
-      {Bus::Music, -80.0f, 0.0, 1.0},    {Bus::Effects, -80.0f, 1.0, 0.0}, {Bus::Effects, -40.0f, 1.0, 0.01},
-      {Bus::Master, -80.0f, 0.0, 0.0},   {Bus::Master, -6.0206f, 0.5, 0.5},
+      {Bus::Music, 0.0f, 1.0, 1.0},    {Bus::Music, -6.0206f, 0.5, 1.0},  {Bus::Music, -20.0f, 0.1, 1.0},
+      {Bus::Music, -80.0f, 0.0, 1.0},  {Bus::Effects, -80.0f, 1.0, 0.0},  {Bus::Effects, -40.0f, 1.0, 0.01},
+      {Bus::Master, -80.0f, 0.0, 0.0}, {Bus::Master, -6.0206f, 0.5, 0.5},
   };
   const auto music = output->play(clip, {.bus = Bus::Music, .loop = true});
   output->setGain(music, 1.0f);

@@ -14,8 +14,7 @@ namespace {
 
 using engine::sounds::Pcm;
 
-const std::vector<std::string> kEffects = {"footstep", "coin",  "light_pickup", "game_over",
-                                           "victory",  "death", "explosion"};
+const std::vector<std::string> kEffects = {"footstep", "coin", "light_pickup", "game_over", "victory", "death", "explosion"};
 const std::vector<std::string> kMusic = {"music_0", "music_1", "music_2", "music_3"};
 
 float seconds(const std::string& name) {

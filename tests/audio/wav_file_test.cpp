@@ -63,8 +63,7 @@ class WavFile : public testing::Test {
     return path_;
   }
   void TearDown() override { std::filesystem::remove(path_); }
-  std::filesystem::path path_ =
-      std::filesystem::path(testing::TempDir()) / ("karvelo-wav-" + std::to_string(getpid()) + ".wav");
+  std::filesystem::path path_ = std::filesystem::path(testing::TempDir()) / ("karvelo-wav-" + std::to_string(getpid()) + ".wav");
 };
 
 const std::vector<std::int16_t> kSamples = {0, 1000, -1000, 32767, -32768, 7};

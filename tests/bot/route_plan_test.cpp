@@ -132,7 +132,8 @@ TEST(RoutePlan, ALateStartPastMovingSpikesIsSearchedAgainAndStaysSafe) {
       const int from = grid.index(stops[i].cell);
       const int arrive = static_cast<int>(std::lround(stops[i].arrive / kTick));
       const int depart = static_cast<int>(std::lround(stops[i].depart / kTick));
-      for (int t = i == 0 ? depart : arrive; t <= depart; ++t) EXPECT_TRUE(grid.clearAt(from, t)) << "stop " << i << " tick " << t;
+      for (int t = i == 0 ? depart : arrive; t <= depart; ++t)
+        EXPECT_TRUE(grid.clearAt(from, t)) << "stop " << i << " tick " << t;
       int direction = 0;
       while (grid.neighbour(from, direction) != grid.index(stops[i + 1].cell)) ++direction;
       EXPECT_TRUE(grid.moveClear(from, direction, depart)) << "walk " << i;

@@ -87,8 +87,8 @@ TEST(Steering, AStepInsideTheDeadZoneReleasesTheStick) {
 TEST(Steering, NoPushWithoutAFrameOrAWay) {
   const kv::Quat camera = kCameras[0].rotation;
   EXPECT_EQ(bot::steer({{1, 0, 0}, camera.forward(), camera.right(), kVelocity, 0}), bot::Stick{});  // paused
-  EXPECT_EQ(bot::steer({{1, 0, 0}, camera.forward(), camera.right(), 0, kDt}), bot::Stick{});       // cannot walk
-  EXPECT_EQ(bot::steer({{1, 0, 0}, {0, -1, 0}, {0, -1, 0}, kVelocity, kDt}), bot::Stick{});         // no horizontal frame
+  EXPECT_EQ(bot::steer({{1, 0, 0}, camera.forward(), camera.right(), 0, kDt}), bot::Stick{});        // cannot walk
+  EXPECT_EQ(bot::steer({{1, 0, 0}, {0, -1, 0}, {0, -1, 0}, kVelocity, kDt}), bot::Stick{});          // no horizontal frame
 }
 
 }  // namespace

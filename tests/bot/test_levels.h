@@ -27,7 +27,9 @@ class TestLevels : public ::testing::Test {
   }
   void TearDown() override { content::setLevelFolder(previous_); }
 
-  const content::LevelData& level(int n) const { return std::get<content::LevelData>(directory_.levels[static_cast<std::size_t>(n)]); }
+  const content::LevelData& level(int n) const {
+    return std::get<content::LevelData>(directory_.levels[static_cast<std::size_t>(n)]);
+  }
 
   // A walk through the given cells, one cell at walking speed, leaving the first at `from`.
   bot::TimedRoute walk(int n, const std::vector<content::Cell>& cells, double from, float speed = 4.0f) const {

@@ -56,17 +56,18 @@ TEST_P(UiGeometry, On16By9ItStaysAndOnAPhoneItsAnchorFollowsTheSafeArea) {
 }
 
 // safe area: x 132..2304 (2172 wide), y 63..1080 (1017 high)
-INSTANTIATE_TEST_SUITE_P(Anchors, UiGeometry,
-                         ::testing::Values(Case{{"bottom left", 0, 0, 270, 270, 380, 380}, 132 + 270 - 190, 63 + 270 - 190},
-                                           Case{{"top right", 1, 1, -100, -100, 150, 150}, 2304 - 100 - 75, 1080 - 100 - 75},
-                                           Case{{"middle", 0.5f, 0.5f, 0, 0, 820, 680}, 132 + 1086 - 410, 63 + 508.5f - 340},
-                                           Case{{"right edge middle", 1, 0.5f, -110, 150, 150, 150}, 2304 - 110 - 75,
-                                                63 + 508.5f + 150 - 75}),
-                         [](const auto& info) {
-                           std::string n = info.param.p.name;
-                           for (char& c : n) if (c == ' ') c = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Anchors, UiGeometry,
+    ::testing::Values(Case{{"bottom left", 0, 0, 270, 270, 380, 380}, 132 + 270 - 190, 63 + 270 - 190},
+                      Case{{"top right", 1, 1, -100, -100, 150, 150}, 2304 - 100 - 75, 1080 - 100 - 75},
+                      Case{{"middle", 0.5f, 0.5f, 0, 0, 820, 680}, 132 + 1086 - 410, 63 + 508.5f - 340},
+                      Case{{"right edge middle", 1, 0.5f, -110, 150, 150, 150}, 2304 - 110 - 75, 63 + 508.5f + 150 - 75}),
+    [](const auto& info) {
+      std::string n = info.param.p.name;
+      for (char& c : n)
+        if (c == ' ') c = '_';
+      return n;
+    });
 
 TEST(UiGeometryTree, ChildrenMoveWithTheirPanelAndASlideKeepsItsOffset) {
   testing_support::EngineFixture f;

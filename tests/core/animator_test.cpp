@@ -58,17 +58,12 @@ TEST_F(Animators, TransitionsFireInOrderAndTriggersWaitForTheirOwn) {
     std::string state;
     bool riseStillSet;
   };
-  for (const Step& s : {Step{"", "walk", false},
-                        Step{"rise", "walk", true},       // nothing to rise from: the trigger waits, set
-                        Step{"cheer on", "cheer", true},
-                        Step{"fall", "fallen", true},     // a fall interrupts a cheer
-                        Step{"", "walk", false},          // the rise that waited fires, a frame later
-                        Step{"", "cheer", false},         // one transition a frame: the bool still holds
-                        Step{"fall", "fallen", false},
-                        Step{"", "fallen", false},        // no cheering while fallen
-                        Step{"rise", "walk", false},
-                        Step{"", "cheer", false},
-                        Step{"cheer off", "walk", false}}) {
+  for (const Step& s : {Step{"", "walk", false}, Step{"rise", "walk", true},  // nothing to rise from: the trigger waits, set
+                        Step{"cheer on", "cheer", true}, Step{"fall", "fallen", true},  // a fall interrupts a cheer
+                        Step{"", "walk", false},                                   // the rise that waited fires, a frame later
+                        Step{"", "cheer", false},                                  // one transition a frame: the bool still holds
+                        Step{"fall", "fallen", false}, Step{"", "fallen", false},  // no cheering while fallen
+                        Step{"rise", "walk", false}, Step{"", "cheer", false}, Step{"cheer off", "walk", false}}) {
     SCOPED_TRACE(std::string(s.act) + " -> " + s.state);
     const std::string act = s.act;
     if (act == "fall") anim.setTrigger("fall");

@@ -19,7 +19,9 @@ struct EngineFixture {
   std::function<void()> build;
 
   EngineFixture() {
-    engine.setSceneBuilder([this] { if (build) build(); });
+    engine.setSceneBuilder([this] {
+      if (build) build();
+    });
   }
   void launch(std::function<void()> builder) {
     build = std::move(builder);

@@ -35,7 +35,7 @@ TEST_F(Lifecycle, SceneLoadCreatesActiveBehavioursParentFirstThenBeginsBeforeFir
   EXPECT_EQ(journal(), (std::vector<std::string>{"root.created", "child.created"}));
   f.frames(1);
   EXPECT_EQ(journal(), (std::vector<std::string>{"root.created", "child.created", "root.begin", "child.begin", "root.frame",
-                                                  "child.frame"}));
+                                                 "child.frame"}));
   // Activation runs onCreated inside the call; onBegin waits for the next frame.
   journal().clear();
   hidden.setActive(true);
@@ -161,9 +161,12 @@ class ScriptedPhysics : public engine::PhysicsBackend {
 class Watcher : public engine::FrameSystem {
  public:
   kv::Object hero;
-  void beforeFrame(float) override { journal().push_back(std::string("input escape=") + (kv::input::keyDown(kv::Key::Escape) ? "1" : "0")); }
+  void beforeFrame(float) override {
+    journal().push_back(std::string("input escape=") + (kv::input::keyDown(kv::Key::Escape) ? "1" : "0"));
+  }
   void afterFrame(float) override {
-    journal().push_back(std::string("after animators: death ") + (hero.get<kv::Animator>().isTriggerSet("death") ? "pending" : "taken"));
+    journal().push_back(std::string("after animators: death ") +
+                        (hero.get<kv::Animator>().isTriggerSet("death") ? "pending" : "taken"));
   }
   void sceneUnloaded() override { journal().push_back("unloaded"); }
 };
@@ -198,7 +201,8 @@ TEST_F(Lifecycle, EveryStepOfAFrameRunsInItsDocumentedPlace) {
         journal().push_back("sequence");
       }());
       kv::tween::moveTo(self.object(), {1, 0, 0}, 0).onComplete([&] {
-        journal().push_back(std::string("tween done: death ") + (watcher.hero.get<kv::Animator>().isTriggerSet("death") ? "pending" : "taken"));
+        journal().push_back(std::string("tween done: death ") +
+                            (watcher.hero.get<kv::Animator>().isTriggerSet("death") ? "pending" : "taken"));
       });
     };
     p.framed = [&](Probe& self) {
@@ -216,10 +220,10 @@ TEST_F(Lifecycle, EveryStepOfAFrameRunsInItsDocumentedPlace) {
   physics.armed = true;
   journal().clear();
   f.frames(1);
-  EXPECT_EQ(journal(), (std::vector<std::string>{
-                           "input escape=1", "physics", "late.volume:hero", "late.begin", "p.frame", "late.frame", "sequence",
-                           "tween done: death pending", "after animators: death taken", "removed doomed", "removed hero",
-                           "unloaded", "scene built again"}));
+  EXPECT_EQ(journal(),
+            (std::vector<std::string>{"input escape=1", "physics", "late.volume:hero", "late.begin", "p.frame", "late.frame",
+                                      "sequence", "tween done: death pending", "after animators: death taken", "removed doomed",
+                                      "removed hero", "unloaded", "scene built again"}));
   f.engine.setPhysics(nullptr);
 }
 

@@ -23,8 +23,14 @@ class Probe : public kv::BehaviourOf<Probe> {
   std::function<void(Probe&)> created, begun, framed;
   bool throwOnFrame = false;
 
-  void onCreated() override { journal().push_back(label + ".created"); if (created) created(*this); }
-  void onBegin() override { journal().push_back(label + ".begin"); if (begun) begun(*this); }
+  void onCreated() override {
+    journal().push_back(label + ".created");
+    if (created) created(*this);
+  }
+  void onBegin() override {
+    journal().push_back(label + ".begin");
+    if (begun) begun(*this);
+  }
   void onFrame() override {
     ++frames;
     journal().push_back(label + ".frame");

@@ -21,7 +21,11 @@ struct Callee : kv::BehaviourOf<Callee> {
   void Odd() { throw 7; }
   bool Ready() { return counter > 0; }
   static void describe(kv::ClassBuilder<Callee>& c) {
-    c.op("Bump", &Callee::Bump).op("Add", &Callee::Add).op("Fail", &Callee::Fail).op("Odd", &Callee::Odd).op("Ready", &Callee::Ready);
+    c.op("Bump", &Callee::Bump)
+        .op("Add", &Callee::Add)
+        .op("Fail", &Callee::Fail)
+        .op("Odd", &Callee::Odd)
+        .op("Ready", &Callee::Ready);
   }
 };
 
@@ -62,8 +66,7 @@ TEST_F(Registry, CallsByNameAreGuardedAndLogTheCallerClassAndOperation) {
     std::string whyNot;   // empty: none expected
     std::string logLine;  // empty: nothing logged
   };
-  for (const Case& c : {Case{"Bump", {}, true, 1, "", ""},
-                        Case{"Add", std::int64_t{4}, true, 4, "", ""},
+  for (const Case& c : {Case{"Bump", {}, true, 1, "", ""}, Case{"Add", std::int64_t{4}, true, 4, "", ""},
                         Case{"Fly", {}, false, 0, "Callee has no operation Fly", "menu: Callee.Fly: Callee has no operation Fly"},
                         Case{"Fail", {}, true, 0, "", "menu: Callee.Fail failed: broken"},
                         Case{"Odd", {}, true, 0, "", "menu: Callee.Odd failed: unknown exception"}}) {

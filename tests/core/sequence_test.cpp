@@ -79,9 +79,11 @@ TEST(SequenceOwnership, DeactivationAndDestructionStopButDisablingDoesNot) {
   const OwnershipCase cases[] = {
       {"behaviour disabled", [](kv::Object, Probe& p, kv::Object, kv::SequenceHandle) { p.setEnabled(false); }, true, 6},
       {"object deactivated", [](kv::Object o, Probe&, kv::Object, kv::SequenceHandle) { o.setActive(false); }, false, 3},
-      {"parent deactivated", [](kv::Object, Probe&, kv::Object parent, kv::SequenceHandle) { parent.setActive(false); }, false, 3},
+      {"parent deactivated", [](kv::Object, Probe&, kv::Object parent, kv::SequenceHandle) { parent.setActive(false); }, false,
+       3},
       {"object destroyed", [](kv::Object o, Probe&, kv::Object, kv::SequenceHandle) { kv::destroy(o); }, false, 4},
-      {"stopped through the handle", [](kv::Object, Probe&, kv::Object, kv::SequenceHandle h) { kv::Behaviour::stop(h); }, false, 3},
+      {"stopped through the handle", [](kv::Object, Probe&, kv::Object, kv::SequenceHandle h) { kv::Behaviour::stop(h); }, false,
+       3},
   };
   for (const OwnershipCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,18 +11,16 @@ using namespace testing_support;
 namespace {
 
 TEST(Ease, StandardCurvesAtKnownPoints) {
-  struct Case { kv::Ease ease; float t, expected; };
+  struct Case {
+    kv::Ease ease;
+    float t, expected;
+  };
   const Case cases[] = {
-      {kv::Ease::Linear, 0.25f, 0.25f},
-      {kv::Ease::OutQuad, 0.5f, 0.75f},
-      {kv::Ease::InQuad, 0.5f, 0.25f},
-      {kv::Ease::InOutSine, 0.25f, 0.5f * (1 - std::cos(3.14159265f * 0.25f))},
-      {kv::Ease::InOutSine, 0.5f, 0.5f},
-      {kv::Ease::InBounce, 0.5f, 0.234375f},
-      {kv::Ease::OutBounce, 0.5f, 0.765625f},
-      {kv::Ease::InCubic, 0.5f, 0.125f},
-      {kv::Ease::OutBack, 1.0f, 1.0f},
-      {kv::Ease::InBounce, 0.0f, 0.0f},
+      {kv::Ease::Linear, 0.25f, 0.25f},       {kv::Ease::OutQuad, 0.5f, 0.75f},
+      {kv::Ease::InQuad, 0.5f, 0.25f},        {kv::Ease::InOutSine, 0.25f, 0.5f * (1 - std::cos(3.14159265f * 0.25f))},
+      {kv::Ease::InOutSine, 0.5f, 0.5f},      {kv::Ease::InBounce, 0.5f, 0.234375f},
+      {kv::Ease::OutBounce, 0.5f, 0.765625f}, {kv::Ease::InCubic, 0.5f, 0.125f},
+      {kv::Ease::OutBack, 1.0f, 1.0f},        {kv::Ease::InBounce, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.ease));
@@ -92,8 +90,12 @@ TEST_F(Tweens, SequenceOfMovesOnOneObjectReplaysEveryStepOnEachLoop) {
     std::vector<kv::Vec3> expected;  // every 0.5 s from 2.25 s on, the second loop and the third
   };
   const Case cases[] = {
-      {"yoyo", kv::LoopType::Yoyo, {{1, 0.75f, 5}, {1, 0.25f, 5}, {0.75f, 0, 5}, {0.25f, 0, 5}, {0.25f, 0, 5}, {0.75f, 0, 5}, {1, 0.25f, 5}}},
-      {"restart", kv::LoopType::Restart, {{0.25f, 0, 5}, {0.75f, 0, 5}, {1, 0.25f, 5}, {1, 0.75f, 5}, {0.25f, 0, 5}, {0.75f, 0, 5}, {1, 0.25f, 5}}},
+      {"yoyo",
+       kv::LoopType::Yoyo,
+       {{1, 0.75f, 5}, {1, 0.25f, 5}, {0.75f, 0, 5}, {0.25f, 0, 5}, {0.25f, 0, 5}, {0.75f, 0, 5}, {1, 0.25f, 5}}},
+      {"restart",
+       kv::LoopType::Restart,
+       {{0.25f, 0, 5}, {0.75f, 0, 5}, {1, 0.25f, 5}, {1, 0.75f, 5}, {0.25f, 0, 5}, {0.75f, 0, 5}, {1, 0.25f, 5}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -46,7 +46,8 @@ TEST_F(ButtonLook, PowerUpsWithUsesShowTheirPictures) {
   store("AntiObstaclesTimes", 3);
   playLevel(1);
   const Picture frame = picture();
-  for (const char* path : {"@GameManager.MainCanvas/ActivatingLight", "@GameManager.MainCanvas/7/1", "@GameManager.MainCanvas/7/2"}) {
+  for (const char* path :
+       {"@GameManager.MainCanvas/ActivatingLight", "@GameManager.MainCanvas/7/1", "@GameManager.MainCanvas/7/2"}) {
     SCOPED_TRACE(path);
     const kv::Object button = at(path);
     ASSERT_TRUE(button.get<kv::Button>().interactable());

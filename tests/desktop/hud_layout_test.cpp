@@ -81,7 +81,8 @@ class HudLayout : public WindowTest {
 };
 
 TEST_F(HudLayout, ControlsOfAFullHudNeverOverlap) {
-  for (const char* key : {"visibilityTimes", "EagleVisionTimes", "SlowDownTimes", "AntiWallTimes", "AntiObstaclesTimes"}) store(key, 3);
+  for (const char* key : {"visibilityTimes", "EagleVisionTimes", "SlowDownTimes", "AntiWallTimes", "AntiObstaclesTimes"})
+    store(key, 3);
   playLevel(34);  // eagle vision shows from level 30 on, slow-down from 20
   expectControlsApart("as the level starts");
 
@@ -118,7 +119,8 @@ void PrintTo(const HudState& s, std::ostream* os) { *os << s.name; }
 class HudTouchTargets : public HudLayout, public ::testing::WithParamInterface<HudState> {};
 
 TEST_P(HudTouchTargets, EveryControlIsThumbSizedAndApartFromItsNeighbours) {
-  for (const char* key : {"visibilityTimes", "EagleVisionTimes", "SlowDownTimes", "AntiWallTimes", "AntiObstaclesTimes"}) store(key, 3);
+  for (const char* key : {"visibilityTimes", "EagleVisionTimes", "SlowDownTimes", "AntiWallTimes", "AntiObstaclesTimes"})
+    store(key, 3);
   playLevel(GetParam().level);
   if (GetParam().bring) GetParam().bring(*this);
   frames(2);
@@ -140,19 +142,19 @@ void openHint(HudLayout& t);
 void showVictory(HudLayout& t);
 void showGameOver(HudLayout& t);
 
-INSTANTIATE_TEST_SUITE_P(
-    States, HudTouchTargets,
-    ::testing::Values(HudState{"full_hud", 34, "@GameManager.MainCanvas", {}},
-                      HudState{"tutorial", 0, "@GameManager.MainCanvas", {}},
-                      HudState{"paused", 34, "@GameManager.MainCanvas/Settings", openPause},
-                      HudState{"hint_open", 34, "@GameManager.MainCanvas", openHint},
-                      HudState{"victory", 34, "@GameManager.MainCanvas", showVictory},
-                      HudState{"game_over", 34, "@GameManager.MainCanvas", showGameOver}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, HudTouchTargets,
+                         ::testing::Values(HudState{"full_hud", 34, "@GameManager.MainCanvas", {}},
+                                           HudState{"tutorial", 0, "@GameManager.MainCanvas", {}},
+                                           HudState{"paused", 34, "@GameManager.MainCanvas/Settings", openPause},
+                                           HudState{"hint_open", 34, "@GameManager.MainCanvas", openHint},
+                                           HudState{"victory", 34, "@GameManager.MainCanvas", showVictory},
+                                           HudState{"game_over", 34, "@GameManager.MainCanvas", showGameOver}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // On the 16:9 window without insets every control is where the scene laid it out.
 TEST_F(HudLayout, OnA16By9WindowEveryControlIsWhereTheSceneLaidItOut) {
-  for (const char* key : {"visibilityTimes", "EagleVisionTimes", "SlowDownTimes", "AntiWallTimes", "AntiObstaclesTimes"}) store(key, 3);
+  for (const char* key : {"visibilityTimes", "EagleVisionTimes", "SlowDownTimes", "AntiWallTimes", "AntiObstaclesTimes"})
+    store(key, 3);
   playLevel(34);
   ASSERT_FLOAT_EQ(game().scene().canvas().width, 1920);
   std::vector<kv::Object> open{at("@GameManager.MainCanvas")};
@@ -175,8 +177,8 @@ TEST_F(HudLayout, OnA16By9WindowEveryControlIsWhereTheSceneLaidItOut) {
 
 struct Screen {
   const char* name;
-  int width, height;                 // window pixels
-  engine::bridge::SafeArea safe;     // reference pixels
+  int width, height;              // window pixels
+  engine::bridge::SafeArea safe;  // reference pixels
 };
 
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
@@ -197,7 +199,8 @@ class PhoneScreen : public HudLayout, public ::testing::WithParamInterface<Scree
 // At a phone's shape every control a thumb can press lies inside the safe area, apart from
 // every other, and the HUD's washes and the 3D picture reach both edges of the screen.
 TEST_P(PhoneScreen, ControlsSpreadToTheSafeEdgesAndThePictureFillsTheWidth) {
-  for (const char* key : {"visibilityTimes", "EagleVisionTimes", "SlowDownTimes", "AntiWallTimes", "AntiObstaclesTimes"}) store(key, 3);
+  for (const char* key : {"visibilityTimes", "EagleVisionTimes", "SlowDownTimes", "AntiWallTimes", "AntiObstaclesTimes"})
+    store(key, 3);
   playLevel(34);
   const engine::bridge::UiCanvas& canvas = game().scene().canvas();
   const float expectedWidth = 1080.0f * static_cast<float>(GetParam().width) / static_cast<float>(GetParam().height);
@@ -229,7 +232,8 @@ TEST_P(PhoneScreen, ControlsSpreadToTheSafeEdgesAndThePictureFillsTheWidth) {
   frames(2);
   const Picture p = picture();
   for (int x : {1, p.width / 2, p.width - 2}) {
-    const std::size_t i = (static_cast<std::size_t>(p.height / 2) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(p.height / 2) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4;
     EXPECT_GT(p.rgba[i], p.rgba[i + 1] + 2) << "column " << x << " has no red wash";
   }
   // the camera's picture is as wide as the window: its right edge shows what lies right of view

@@ -32,7 +32,9 @@ Colour meanAround(const Picture& p, float x, float y, float from, float to) {
   return sum;
 }
 
-Colour meanOf(const Picture& p) { return meanAround(p, p.width / 2.0f, p.height / 2.0f, 0, static_cast<float>(p.width + p.height)); }
+Colour meanOf(const Picture& p) {
+  return meanAround(p, p.width / 2.0f, p.height / 2.0f, 0, static_cast<float>(p.width + p.height));
+}
 
 float yellowness(Colour c) { return (c.r + c.g) / 2 - c.b; }
 float greenness(Colour c) { return c.g - (c.r + c.b) / 2; }

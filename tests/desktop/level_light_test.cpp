@@ -58,7 +58,7 @@ TEST_F(LevelLight, TheLightBrightensTheMazeUntilItRunsOut) {
   EXPECT_GT(lit, 3 * dark) << "dark " << dark << ", lit " << lit;
   EXPECT_GT(lit, 60) << "the lit maze is still dim";
 
-  wait(5);        // the light lasts 5 s when no duration is stored
+  wait(5);         // the light lasts 5 s when no duration is stored
   settleCamera();  // and the blend back to the character
   ASSERT_FALSE(at("@GUIevents.light").activeInHierarchy());
   const float after = picture().meanLuminance(maze);

@@ -99,7 +99,9 @@ float meanDifference(const Picture& a, const Picture& b, PixelRect r) {
   long long sum = 0;
   for (int y = r.y; y < r.y + r.h; ++y)
     for (int x = r.x; x < r.x + r.w; ++x)
-      for (int c = 0; c < 3; ++c) sum += std::abs(int{a.rgba[offset(a, x, y) + static_cast<std::size_t>(c)]} - int{b.rgba[offset(b, x, y) + static_cast<std::size_t>(c)]});
+      for (int c = 0; c < 3; ++c)
+        sum += std::abs(int{a.rgba[offset(a, x, y) + static_cast<std::size_t>(c)]} -
+                        int{b.rgba[offset(b, x, y) + static_cast<std::size_t>(c)]});
   return static_cast<float>(static_cast<double>(sum) / (3.0 * r.w * r.h));
 }
 

@@ -25,7 +25,7 @@ class WindowTest : public ::testing::Test {
   // Long frames: llvmpipe draws every one, and the game only needs its seconds to pass.
   static constexpr float kDt = 0.05f;
 
-  void SetUp() override;     // the window open and the game in its menu
+  void SetUp() override;  // the window open and the game in its menu
   void TearDown() override;
 
   desktop::Desktop& game() { return *game_; }
@@ -58,7 +58,7 @@ class WindowTest : public ::testing::Test {
   PixelRect onScreen(kv::Object ui);
   // Where a world point shows in the frame drawn last, through the main camera.
   bool onScreen(kv::Vec3 world, float* x, float* y);
-  kv::Vec3 cameraRight();              // the main camera's right, flat on the ground
+  kv::Vec3 cameraRight();  // the main camera's right, flat on the ground
   kv::Vec3 cameraForward();
 
   // The mouse at a point of the 1920x1080 reference canvas (y up), as SDL delivers it: the

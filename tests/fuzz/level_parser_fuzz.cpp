@@ -31,8 +31,8 @@ void checkLevel(const content::LevelData& level) {
   FUZZ_CHECK(std::none_of(level.name.begin(), level.name.end(),
                           [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }),
              "control character in the name");
-  FUZZ_CHECK(std::isfinite(level.grid.cellSize) && level.grid.cellSize >= 0.5f && level.grid.cellSize <= 10.0f,
-             "cell %g", static_cast<double>(level.grid.cellSize));
+  FUZZ_CHECK(std::isfinite(level.grid.cellSize) && level.grid.cellSize >= 0.5f && level.grid.cellSize <= 10.0f, "cell %g",
+             static_cast<double>(level.grid.cellSize));
   FUZZ_CHECK(level.grid.rows >= 1 && level.grid.rows <= content::kMaxGridSide, "rows %d", level.grid.rows);
   FUZZ_CHECK(level.grid.columns >= 1 && level.grid.columns <= content::kMaxGridSide, "columns %d", level.grid.columns);
   FUZZ_CHECK(level.rows.size() == static_cast<std::size_t>(level.grid.rows), "%zu rows kept", level.rows.size());
@@ -64,8 +64,8 @@ void checkLevel(const content::LevelData& level) {
     if (e.kind == content::EntityKind::TutorialCoin) ++tutorialCoins;
   }
   FUZZ_CHECK(goals == 1, "%d goal entities", goals);
-  FUZZ_CHECK(tutorialCoins <= 1 && (tutorialCoins == 0 || level.number == 0), "%d tutorial coins in level %d",
-             tutorialCoins, level.number);
+  FUZZ_CHECK(tutorialCoins <= 1 && (tutorialCoins == 0 || level.number == 0), "%d tutorial coins in level %d", tutorialCoins,
+             level.number);
 }
 
 void checkRefusal(const content::ParseError& error, std::string_view text) {

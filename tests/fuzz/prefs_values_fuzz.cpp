@@ -193,8 +193,14 @@ void bindAny(sqlite3_stmt* st, int column, std::uint8_t kind, Bytes& in) {
 
 void bindType(sqlite3_stmt* st, std::uint8_t kind, Bytes& in) {
   switch (kind % 8) {
-    case 0: case 1: case 2: sqlite3_bind_int(st, 2, kind % 8 + 1); break;  // the three real tags
-    case 3: { const char* t = "2"; sqlite3_bind_text(st, 2, t, 1, SQLITE_STATIC); break; }
+    case 0:
+    case 1:
+    case 2: sqlite3_bind_int(st, 2, kind % 8 + 1); break;  // the three real tags
+    case 3: {
+      const char* t = "2";
+      sqlite3_bind_text(st, 2, t, 1, SQLITE_STATIC);
+      break;
+    }
     case 4: sqlite3_bind_double(st, 2, 1.0); break;
     default: bindAny(st, 2, in.byte(), in); break;
   }

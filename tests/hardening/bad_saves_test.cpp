@@ -55,11 +55,24 @@ struct SaveCase {
   std::vector<std::string> afterwards;        // back in the menu
   bool readable = true;                       // the store can read the file: nothing goes aside
 
-  SaveCase menu(std::vector<std::string> lines) && { inMenu = std::move(lines); return std::move(*this); }
-  SaveCase play(std::vector<std::string> lines) && { inPlay = std::move(lines); return std::move(*this); }
-  SaveCase after(std::vector<std::string> lines) && { afterwards = std::move(lines); return std::move(*this); }
+  SaveCase menu(std::vector<std::string> lines) && {
+    inMenu = std::move(lines);
+    return std::move(*this);
+  }
+  SaveCase play(std::vector<std::string> lines) && {
+    inPlay = std::move(lines);
+    return std::move(*this);
+  }
+  SaveCase after(std::vector<std::string> lines) && {
+    afterwards = std::move(lines);
+    return std::move(*this);
+  }
   // The save sends the start straight into play (or not), on a level without a goal to reach.
-  SaveCase startsInPlay() && { level = -1; goal = false; return std::move(*this); }
+  SaveCase startsInPlay() && {
+    level = -1;
+    goal = false;
+    return std::move(*this);
+  }
 };
 
 SaveCase save(std::string name, std::vector<Entry> entries) {
@@ -90,14 +103,39 @@ std::string printable(const std::string& name) {
 
 // Every key, by the type the catalogue gives it.
 const std::vector<std::string> kIntKeys = [] {
-  std::vector<std::string> k{"levelSelector", "highlevel", "Coin", "CollectedCoins", "HasCoins", "totalcoins",
-                             "StarsCollected", "HasStars", "visibilityTimes", "EagleVisionTimes", "SlowDownTimes",
-                             "AntiWallTimes", "AntiObstaclesTimes", "visibilityDuration", "EagleVisionDuration",
-                             "SlowDownDuration", "antiWallDuration", "AntiObstaclesDuration", "visibilityUpgradeCoins",
-                             "EagleVisionUpgradeCoins", "slowDownUpgradeCoins", "antiwallupgradeCoins",
-                             "antiobstacleUpgradeCoins", "UpgradeVisibilityTimes", "UpgradeEagleVisionTimes",
-                             "UpgradeSlowDownTimes", "UpgradeAntiWallTimes", "UpgradeAntiObstacleTimes", "isEquipped",
-                             "doneFirstChallenge", "doneSecondChallenge", "doneLastChallenge", "AdsRemoved"};
+  std::vector<std::string> k{"levelSelector",
+                             "highlevel",
+                             "Coin",
+                             "CollectedCoins",
+                             "HasCoins",
+                             "totalcoins",
+                             "StarsCollected",
+                             "HasStars",
+                             "visibilityTimes",
+                             "EagleVisionTimes",
+                             "SlowDownTimes",
+                             "AntiWallTimes",
+                             "AntiObstaclesTimes",
+                             "visibilityDuration",
+                             "EagleVisionDuration",
+                             "SlowDownDuration",
+                             "antiWallDuration",
+                             "AntiObstaclesDuration",
+                             "visibilityUpgradeCoins",
+                             "EagleVisionUpgradeCoins",
+                             "slowDownUpgradeCoins",
+                             "antiwallupgradeCoins",
+                             "antiobstacleUpgradeCoins",
+                             "UpgradeVisibilityTimes",
+                             "UpgradeEagleVisionTimes",
+                             "UpgradeSlowDownTimes",
+                             "UpgradeAntiWallTimes",
+                             "UpgradeAntiObstacleTimes",
+                             "isEquipped",
+                             "doneFirstChallenge",
+                             "doneSecondChallenge",
+                             "doneLastChallenge",
+                             "AdsRemoved"};
   for (int n = 1; n <= 12; ++n) k.push_back(keys::skinSold(n));
   return k;
 }();
@@ -185,17 +223,20 @@ std::vector<SaveCase> outOfRangeCases() {
   c.push_back(save("highlevel -5", {{"highlevel", i(-5)}})
                   .menu({"expect field UIManager.highlevelOpened 0", "expect prefs highlevel int 0"}));
   // the wallet and the coins handed over from play
-  c.push_back(save("Coin -500", {{"Coin", i(-500)}})
-                  .menu({"expect field UIManager.coins -500", "call UIManager.BuyVisibility", "expect active @UIManager.Notyet true",
-                         "expect prefs visibilityTimes int 3", "call UIManager.BuyFirstSkin", "expect prefs Is1SkinSold absent"}));
+  c.push_back(
+      save("Coin -500", {{"Coin", i(-500)}})
+          .menu({"expect field UIManager.coins -500", "call UIManager.BuyVisibility", "expect active @UIManager.Notyet true",
+                 "expect prefs visibilityTimes int 3", "call UIManager.BuyFirstSkin", "expect prefs Is1SkinSold absent"}));
   c.push_back(save("Coin at the int32 limit and a coin grant", {{"Coin", i(kMaxInt)}})
                   .menu({"call UIManager.GainSmallCoins", "frame 2"}));
   c.push_back(save("CollectedCoins at the int32 limit handed to a wallet of 100",
                    {{"Coin", i(100)}, {"CollectedCoins", i(kMaxInt)}, {"HasCoins", i(2)}}));
-  c.push_back(save("CollectedCoins -300 handed to a wallet of 100", {{"Coin", i(100)}, {"CollectedCoins", i(-300)}, {"HasCoins", i(2)}})
-                  .menu({"expect field UIManager.coins -200", "expect prefs CollectedCoins absent", "expect prefs HasCoins int 0"}));
-  c.push_back(save("HasCoins -1 still hands the coins over", {{"CollectedCoins", i(50)}, {"HasCoins", i(-1)}})
-                  .menu({"expect field UIManager.coins 50", "expect prefs CollectedCoins absent", "expect prefs HasCoins int 0"}));
+  c.push_back(
+      save("CollectedCoins -300 handed to a wallet of 100", {{"Coin", i(100)}, {"CollectedCoins", i(-300)}, {"HasCoins", i(2)}})
+          .menu({"expect field UIManager.coins -200", "expect prefs CollectedCoins absent", "expect prefs HasCoins int 0"}));
+  c.push_back(
+      save("HasCoins -1 still hands the coins over", {{"CollectedCoins", i(50)}, {"HasCoins", i(-1)}})
+          .menu({"expect field UIManager.coins 50", "expect prefs CollectedCoins absent", "expect prefs HasCoins int 0"}));
   c.push_back(save("totalcoins -100 replaces the wallet", {{"Coin", i(900)}, {"totalcoins", i(-100)}, {"HasCoins", i(2)}})
                   .menu({"expect field UIManager.coins -100", "expect prefs totalcoins absent", "expect prefs Coin int -100"}));
   // stars
@@ -213,8 +254,9 @@ std::vector<SaveCase> outOfRangeCases() {
   c.push_back(save("AntiWallTimes -3", {{"AntiWallTimes", i(-3)}})
                   .play({"expect field GameManager.AntiWallTimes -3", "expect interactable @GameManager.MainCanvas/7/1 false"}));
   c.push_back(save("visibilityTimes at the int32 limit", {{"visibilityTimes", i(kMaxInt)}}));
-  c.push_back(save("EagleVisionTimes at the int32 limit and a buy", {{"EagleVisionTimes", i(kMaxInt)}, {"Coin", i(100)}})
-                  .menu({"call UIManager.BuyEagleVision", "expect active @UIManager.MaxTimes true", "expect field UIManager.coins 100"}));
+  c.push_back(
+      save("EagleVisionTimes at the int32 limit and a buy", {{"EagleVisionTimes", i(kMaxInt)}, {"Coin", i(100)}})
+          .menu({"call UIManager.BuyEagleVision", "expect active @UIManager.MaxTimes true", "expect field UIManager.coins 100"}));
   // durations and upgrades
   c.push_back(save("visibilityDuration -5 and the light used", {{"visibilityDuration", i(-5)}})
                   .play({"call GUIevents.OnActivatingLight", "run 1"}));
@@ -224,7 +266,8 @@ std::vector<SaveCase> outOfRangeCases() {
                   .menu({"expect text @UIManager.PowerUps[0]/1 \"-5 LC\"", "call UIManager.UpgradeVisiblity",
                          // the price test lets a negative price through, and the player is paid for it
                          "expect field UIManager.coins 5", "expect prefs visibilityUpgradeCoins int -10"}));
-  c.push_back(save("visibilityUpgradeCoins 2^30 paid from a wallet of 2^30", {{"visibilityUpgradeCoins", i(1 << 30)}, {"Coin", i(1 << 30)}})
+  c.push_back(save("visibilityUpgradeCoins 2^30 paid from a wallet of 2^30",
+                   {{"visibilityUpgradeCoins", i(1 << 30)}, {"Coin", i(1 << 30)}})
                   .menu({"call UIManager.UpgradeVisiblity"}));
   c.push_back(save("UpgradeVisibilityTimes 1000", {{"UpgradeVisibilityTimes", i(1000)}, {"Coin", i(100)}})
                   .menu({"expect active @UIManager.PowerUps[0]/0 false", "call UIManager.UpgradeVisiblity",
@@ -248,8 +291,11 @@ std::vector<SaveCase> outOfRangeCases() {
   c.push_back(save("LastTimeClicked in the year 9999 reads as a clock set back", {{"LastTimeClicked", t("3155378975999999999")}})
                   .menu({"expect active @UIManager.ClickButton/0 true"}));
   // volumes: the sliders keep them within -80..0 dB, NaN at the bottom
-  for (const auto& [label, v, shown] : std::vector<std::tuple<std::string, float, std::string>>{
-           {"NaN", kNaN, "-80"}, {"infinite", kInf, "0"}, {"minus infinite", -kInf, "-80"}, {"1e30", 1e30f, "0"}, {"-1", -1.0f, "-1"}}) {
+  for (const auto& [label, v, shown] : std::vector<std::tuple<std::string, float, std::string>>{{"NaN", kNaN, "-80"},
+                                                                                                {"infinite", kInf, "0"},
+                                                                                                {"minus infinite", -kInf, "-80"},
+                                                                                                {"1e30", 1e30f, "0"},
+                                                                                                {"-1", -1.0f, "-1"}}) {
     for (const std::string& key : kFloatKeys) {
       c.push_back(save(key + " " + label, {{key, f(v)}})
                       .menu({"expect value @UIManager." + key + "Slider " + shown, "expect prefs " + key + " float " + shown})
@@ -258,7 +304,8 @@ std::vector<SaveCase> outOfRangeCases() {
   }
   // level objects' names among the keys: they were collected for good
   c.push_back(save("a wall's and a coin's name as collected objects", {{"L01-wall-1", i(0)}, {"L01-coin-1", t("x")}})
-                  .play({"expect exists @GameManager.levels/1/L01-wall-1 false", "expect exists @GameManager.levels/1/L01-coin-1 false"}));
+                  .play({"expect exists @GameManager.levels/1/L01-wall-1 false",
+                         "expect exists @GameManager.levels/1/L01-coin-1 false"}));
   return c;
 }
 
@@ -296,23 +343,28 @@ std::vector<SaveCase> brokenFileCases() {
                 const std::string b = realSave(p);
                 writeBytes(p, b.substr(0, b.size() / 2));
               }).menu(fresh));
-  c.push_back(brokenFile("file of zeros", [](const fs::path& p) { writeBytes(p, std::string(realSave(p).size(), '\0')); }).menu(fresh));
+  c.push_back(
+      brokenFile("file of zeros", [](const fs::path& p) { writeBytes(p, std::string(realSave(p).size(), '\0')); }).menu(fresh));
   c.push_back(brokenFile("file of random bytes", [](const fs::path& p) {
                 std::mt19937 random(11);
                 std::string b(40000, '\0');
                 for (char& ch : b) ch = static_cast<char>(random());
                 writeBytes(p, b);
               }).menu(fresh));
-  c.push_back(brokenFile("file with only the SQLite header", [](const fs::path& p) { writeBytes(p, realSave(p).substr(0, 100)); }).menu(fresh));
+  c.push_back(brokenFile("file with only the SQLite header", [](const fs::path& p) {
+                writeBytes(p, realSave(p).substr(0, 100));
+              }).menu(fresh));
   c.push_back(brokenFile("file with a page overwritten", [](const fs::path& p) {
                 std::string b = realSave(p);
                 for (std::size_t k = 4096; k < 8192 && k < b.size(); ++k) b[k] = static_cast<char>(k * 31);
                 writeBytes(p, b);
               }).menu(fresh));
-  c.push_back(brokenFile("a folder where the file should be", [](const fs::path& p) { fs::create_directories(p / "inside"); })
-                  .menu(fresh));
+  c.push_back(brokenFile("a folder where the file should be", [](const fs::path& p) {
+                fs::create_directories(p / "inside");
+              }).menu(fresh));
   // SQLite takes an empty file for an empty database: nothing to put aside
-  SaveCase empty = brokenFile("empty file", [](const fs::path& p) { writeBytes(p, ""); }).menu({"expect prefs visibilityTimes int 3"});
+  SaveCase empty =
+      brokenFile("empty file", [](const fs::path& p) { writeBytes(p, ""); }).menu({"expect prefs visibilityTimes int 3"});
   empty.readable = true;
   c.push_back(std::move(empty));
   return c;

@@ -26,8 +26,8 @@
 #include "app/session/game_session.h"
 #include "content/level_format/level_files.h"
 #include "content/scene/scene0.h"
-#include "play/GameManager.h"
 #include "platform/scene.h"
+#include "play/GameManager.h"
 #include "wallet_value.h"
 
 namespace {
@@ -40,11 +40,11 @@ struct Named {
 // The menu's controls the driver presses. Buying the two late power-ups and their upgrades
 // needs panels that open at levels 20 and 30, which no run here reaches.
 constexpr Named kGrants[] = {{"GainSmallCoins", 500}, {"GainMidCoins", 5000}, {"GainBigCoins", 10000}};
-constexpr const char* kBuySkin[13] = {nullptr,        "BuyFirstSkin", "BuySecondSkin", "BuyThirdSkin", "BuyLastSkin",
+constexpr const char* kBuySkin[13] = {nullptr,         "BuyFirstSkin", "BuySecondSkin", "BuyThirdSkin", "BuyLastSkin",
                                       "BuyVikingSkin", "BuyfinnSkin",  "BuyLaCasaSkin", "BuyLuffySkin", "BuyPeakySkin",
                                       "BuySmurfSkin",  "BuyKingSkin",  "BuyGenieSkin"};
-constexpr const char* kSelectSkin[13] = {"SelectDefault", "SelectOne", "SelectTwo",  "SelectThree", "SelectFour",
-                                         "SelectFive",    "Selectsix", "Selectseven", "SelectEight", "SelectNine",
+constexpr const char* kSelectSkin[13] = {"SelectDefault", "SelectOne",    "SelectTwo",   "SelectThree", "SelectFour",
+                                         "SelectFive",    "Selectsix",    "Selectseven", "SelectEight", "SelectNine",
                                          "SelectTen",     "SelectEleven", "SelectTwelve"};
 constexpr const char* kBuyCharge[3] = {"BuyVisibility", "BuyAntiWall", "BuyAntiObstacle"};
 constexpr const char* kUpgrade[3] = {"UpgradeVisiblity", "Upgradeantiwall", "Upgradeantiobstacle"};
@@ -74,8 +74,7 @@ session::Options onDisk(const std::string& dataDir) {
 
 class Player {
  public:
-  Player(const std::string& dataDir, std::uint32_t seed)
-      : game_(onDisk(dataDir)), runner_(game_, sink_, sink_), random_(seed) {
+  Player(const std::string& dataDir, std::uint32_t seed) : game_(onDisk(dataDir)), runner_(game_, sink_, sink_), random_(seed) {
     const content::LevelDirectory levels = content::loadLevelDirectory(content::levelFolder());
     for (const content::LevelParse& parse : levels.levels) {
       int coins = 0;
@@ -196,7 +195,7 @@ class Player {
     const std::int64_t worth = hardening::worthOf(store).total();
     if (worth != before_ + delta_)
       failWithLog(std::string(what) + " moved the worth from " + std::to_string(before_) + " to " + std::to_string(worth) +
-           " instead of by " + std::to_string(delta_) + ": " + hardening::describeWorthKeys(store));
+                  " instead of by " + std::to_string(delta_) + ": " + hardening::describeWorthKeys(store));
     for (const std::string& wrong : hardening::inconsistencies(store)) failWithLog(std::string(what) + " left " + wrong);
     say(std::string("done ") + what + " " + std::to_string(worth));
   }

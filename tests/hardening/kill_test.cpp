@@ -120,10 +120,10 @@ class Child {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const std::string dir = folder.string(), seedText = std::to_string(seed);
     const std::string levels = std::to_string(s.levels);
-    std::vector<char*> argv{const_cast<char*>(s.driver.c_str()), const_cast<char*>("--data-dir"), const_cast<char*>(dir.c_str()),
-                            const_cast<char*>("--seed"),         const_cast<char*>(seedText.c_str()),
-                            const_cast<char*>("--levels"),       const_cast<char*>(levels.c_str()),
-                            nullptr};
+    std::vector<char*> argv{const_cast<char*>(s.driver.c_str()), const_cast<char*>("--data-dir"),
+                            const_cast<char*>(dir.c_str()),      const_cast<char*>("--seed"),
+                            const_cast<char*>(seedText.c_str()), const_cast<char*>("--levels"),
+                            const_cast<char*>(levels.c_str()),   nullptr};
     if (posix_spawn(&pid_, s.driver.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
       std::fprintf(stderr, "cannot start %s\n", s.driver.c_str());
       std::exit(2);
@@ -171,8 +171,7 @@ std::string integrity(const fs::path& file) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
       verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    else
-      verdict = sqlite3_errmsg(db);
+    else verdict = sqlite3_errmsg(db);
     sqlite3_finalize(st);
   }
   sqlite3_close_v2(db);
@@ -226,7 +225,8 @@ class Lane {
     while (open) {
       const auto now = Clock::now();
       if (now >= giveUp || (atTime && now >= killAt)) break;
-      const int wait = atTime ? static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(killAt - now).count()) : 50;
+      const int wait =
+          atTime ? static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(killAt - now).count()) : 50;
       lines.clear();
       open = child.read(std::max(wait, 0), lines);
       bool reached = false;
@@ -241,8 +241,7 @@ class Lane {
       killed = true;
     }
     const int status = child.wait();
-    for (lines.clear(); child.read(0, lines);) {
-    }
+    for (lines.clear(); child.read(0, lines);) {}
     for (const std::string& l : lines) hear(heard, l);
     const bool saidWhy = !heard.lines.empty() && heard.lines.back().rfind("fail ", 0) == 0;
     if (killed) ++kills_;
@@ -306,7 +305,7 @@ class Lane {
         report("the game cannot read its save after a kill", l);
 
     const std::int64_t found = hardening::worthOf(store).total();
-    const std::string during = heard.inFlight ? *heard.inFlight
+    const std::string during = heard.inFlight           ? *heard.inFlight
                                : heard.lastDone.empty() ? std::string("the child's start")
                                                         : "the pause after " + heard.lastDone;
     const bool before = found == worth_;

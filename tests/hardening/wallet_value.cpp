@@ -38,7 +38,8 @@ Worth worthOf(kv::PrefsStore& store) {
     const std::int64_t upgrades = intOf(store, p.upgrades);
     if (upgrades > 0 && upgrades < 31) w.goods += kFirstUpgradeCost[i] * ((std::int64_t{1} << upgrades) - 1);
   }
-  if (intOf(store, keys::HasCoins) != 0 && store.contains(keys::CollectedCoins.name)) w.waiting = intOf(store, keys::CollectedCoins);
+  if (intOf(store, keys::HasCoins) != 0 && store.contains(keys::CollectedCoins.name))
+    w.waiting = intOf(store, keys::CollectedCoins);
   return w;
 }
 

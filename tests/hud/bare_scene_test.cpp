@@ -16,7 +16,8 @@ namespace {
 void callEveryOperation(kv::Behaviour& b) {
   const kv::ClassInfo* info = kv::findClass(b.className());
   ASSERT_NE(info, nullptr);
-  for (const kv::OperationInfo& op : info->operations) op.call(b, op.arg == kv::OpArg::Float ? kv::FieldValue{-20.0} : kv::FieldValue{});
+  for (const kv::OperationInfo& op : info->operations)
+    op.call(b, op.arg == kv::OpArg::Float ? kv::FieldValue{-20.0} : kv::FieldValue{});
 }
 
 void touchWithEveryTag(testing_support::EngineFixture& f, kv::Object player) {

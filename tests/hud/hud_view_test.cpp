@@ -23,7 +23,8 @@ class HudViewDrift : public PlayFixture, public ::testing::WithParamInterface<Dr
  protected:
   int linesWith(const std::string& text) const {
     const auto& lines = f.log.lines();
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+    return static_cast<int>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
   }
 };
 
@@ -58,16 +59,16 @@ kv::Object childOf(const PlayScene& s, hud::Part p) { return s.hud.child(static_
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, HudViewDrift,
-    ::testing::Values(
-        Drift{"intact", {}, "", hud::Part::Joystick, true},
-        Drift{"renamed", [](PlayScene& s) { childOf(s, hud::Part::Joystick).setName("Stick"); },
-              "HUD: child 3 should be \"Fixed Joystick\", found \"Stick\"", hud::Part::Joystick, false},
-        // "txt" moved to the end: found by its name, and each child after its old place is said
-        Drift{"moved", [](PlayScene& s) { childOf(s, hud::Part::Txt).setParent(s.hud); },
-              "HUD: child 14 should be \"txt\", found \"Buttonnn\"; taking the child of that name", hud::Part::Txt, true},
-        Drift{"missing button",
-              [](PlayScene& s) { childOf(s, hud::Part::PowerUps).child(2).setParent(kv::Object()); },
-              "HUD: child 7/2 should be \"AntiObstacle\", found nothing", hud::Part::PowerUps, true}),
+    ::testing::Values(Drift{"intact", {}, "", hud::Part::Joystick, true},
+                      Drift{"renamed", [](PlayScene& s) { childOf(s, hud::Part::Joystick).setName("Stick"); },
+                            "HUD: child 3 should be \"Fixed Joystick\", found \"Stick\"", hud::Part::Joystick, false},
+                      // "txt" moved to the end: found by its name, and each child after its old place is said
+                      Drift{"moved", [](PlayScene& s) { childOf(s, hud::Part::Txt).setParent(s.hud); },
+                            "HUD: child 14 should be \"txt\", found \"Buttonnn\"; taking the child of that name", hud::Part::Txt,
+                            true},
+                      Drift{"missing button",
+                            [](PlayScene& s) { childOf(s, hud::Part::PowerUps).child(2).setParent(kv::Object()); },
+                            "HUD: child 7/2 should be \"AntiObstacle\", found nothing", hud::Part::PowerUps, true}),
     [](const auto& info) {
       std::string n = info.param.name;
       std::replace(n.begin(), n.end(), ' ', '_');

@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(Stored, SavedVolumes,
                                            VolumeCase{-300, -80}),
                          [](const auto& info) {
                            const auto& s = info.param.stored;
-                           return !s ? std::string("absent") : *s > 0 ? std::string("aboveRange") : *s < -80 ? std::string("belowRange") : std::string("inRange");
+                           return !s         ? std::string("absent")
+                                  : *s > 0   ? std::string("aboveRange")
+                                  : *s < -80 ? std::string("belowRange")
+                                             : std::string("inRange");
                          });
 
 }  // namespace

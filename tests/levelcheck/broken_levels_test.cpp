@@ -49,71 +49,32 @@ struct BrokenLevel {
 TEST(BrokenLevels, EachIsRefusedWithItsPlaceAndReason) {
   const BrokenLevel cases[] = {
       {"a coin walled in",
-       {"#########",
-        "#S.c.c.G#",
-        "###c#####",
-        "#########",
-        "#c#######",
-        "#########"},
+       {"#########", "#S.c.c.G#", "###c#####", "#########", "#c#######", "#########"},
        "test.txt:9:2: coin L90-coin-4 cannot be reached from the start"},
       {"a coin behind fixed spikes",
-       {"#########",
-        "#S.c.c.G#",
-        "###.#####",
-        "###^#####",
-        "###c#####",
-        "#########"},
+       {"#########", "#S.c.c.G#", "###.#####", "###^#####", "###c#####", "#########"},
        "test.txt:9:4: coin L90-coin-3 cannot be reached from the start"},
       {"a coin behind a TNT trap",
-       {"#########",
-        "#S.c.cxc#",
-        "###G#####",
-        "#########"},
+       {"#########", "#S.c.cxc#", "###G#####", "#########"},
        "test.txt:6:8: coin L90-coin-3 cannot be reached from the start"},
       {"the goal walled off",
-       {"#########",
-        "#S.c.c.c#",
-        "#########",
-        "#G#######",
-        "#########"},
+       {"#########", "#S.c.c.c#", "#########", "#G#######", "#########"},
        "test.txt:8:2: the goal cannot be reached from the start"},
       {"a coin reached only through the goal",
-       {"#########",
-        "#S.c.cGc#",
-        "#########"},
+       {"#########", "#S.c.cGc#", "#########"},
        "test.txt:6:8: coin L90-coin-3 cannot be reached from the start"},
       {"three spike beds in a row: never all down at once",
-       {"###########",
-        "#S.c.mmm.c#",
-        "#.#########",
-        "#c#########",
-        "#G#########",
-        "###########"},
+       {"###########", "#S.c.mmm.c#", "#.#########", "#c#########", "#G#########", "###########"},
        "test.txt:6:10: no safe moment on the way to coin L90-coin-2 past L90-spiky-1, L90-spiky-2, L90-spiky-3"},
-      {"two coins only",
-       {"#######",
-        "#S.c.c#",
-        "#####G#",
-        "#######"},
-       "test.txt:4:1: only 2 coins; three stars need at least 3"},
+      {"two coins only", {"#######", "#S.c.c#", "#####G#", "#######"}, "test.txt:4:1: only 2 coins; three stars need at least 3"},
       {"a mace that swings into a wall",
-       {"#########",
-        "#S.c.c.c#",
-        "######.a#",
-        "#######G#",
-        "#########"},
+       {"#########", "#S.c.c.c#", "######.a#", "#######G#", "#########"},
        "test.txt:7:8: animated hazard L90-Bakara-1 swings into the wall at column 9"},
       {"a start the blade sweeps",
-       {"#########",
-        "#S..c.c.#",
-        "#.b...c.#",
-        "#.....G.#",
-        "#########"},
+       {"#########", "#S..c.c.#", "#.b...c.#", "#.....G.#", "#########"},
        "test.txt:6:2: the start is within reach of a moving hazard; the player stands there while the light is on"},
       {"a coin taken before the level counts its coins",
-       {"#########",
-        "#Sc.c.cG#",
-        "#########"},
+       {"#########", "#Sc.c.cG#", "#########"},
        "test.txt:6:3: the coin L90-coin-1 can be taken before the level counts its coins, a second after it starts"},
   };
   for (const BrokenLevel& c : cases) {
@@ -129,22 +90,15 @@ TEST(BrokenLevels, EachIsRefusedWithItsPlaceAndReason) {
 TEST(BrokenLevels, ACoinNearTheStartBehindAWallIsFarEnough) {
   // Four units from the start as the crow flies, over eight round the wall: out of a
   // second's walk.
-  const CheckReport report = check({source(levelText(90, {"#########",
-                                                          "#S#c.c.c#",
-                                                          "#.#.###G#",
-                                                          "#...#####",
-                                                          "#########"}, "2"))});
+  const CheckReport report =
+      check({source(levelText(90, {"#########", "#S#c.c.c#", "#.#.###G#", "#...#####", "#########"}, "2"))});
   EXPECT_TRUE(report.passed()) << problemsOf(report).front();
 }
 
 TEST(BrokenLevels, OneSpikeBedIsPassedByWaitingForIt) {
   // The twin of the three beds in a row: one bed, and the route waits in front of it.
-  const CheckReport report = check({source(levelText(90, {"###########",
-                                                          "#S.c..m..c#",
-                                                          "#.#########",
-                                                          "#c#########",
-                                                          "#G#########",
-                                                          "###########"}))});
+  const CheckReport report =
+      check({source(levelText(90, {"###########", "#S.c..m..c#", "#.#########", "#c#########", "#G#########", "###########"}))});
   ASSERT_TRUE(report.passed()) << problemsOf(report).front();
   const PlannedRoute& route = report.levels.front().routes.front().route;
   EXPECT_EQ(route.hazardsPassed, std::vector<int>{0});
@@ -154,15 +108,9 @@ TEST(BrokenLevels, OneSpikeBedIsPassedByWaitingForIt) {
 
 TEST(BrokenLevels, ABladeLevelIsProvenAtBothSpeeds) {
   // The only way to the goal crosses the blade's room; the third coin waits in its corner.
-  const CheckReport report = check({source(levelText(90, {"#############",
-                                                          "#S.c.c#######",
-                                                          "#####.#######",
-                                                          "####c..######",
-                                                          "####.b.######",
-                                                          "####...######",
-                                                          "#####.#######",
-                                                          "#####...G####",
-                                                          "#############"}))});
+  const CheckReport report =
+      check({source(levelText(90, {"#############", "#S.c.c#######", "#####.#######", "####c..######", "####.b.######",
+                                   "####...######", "#####.#######", "#####...G####", "#############"}))});
   ASSERT_TRUE(report.passed()) << problemsOf(report).front();
   const LevelReport& level = report.levels.front();
   EXPECT_EQ(level.bladeSpeedAtStart, kSlowBladeSpeed);  // the blade is the last spinning object in reading order

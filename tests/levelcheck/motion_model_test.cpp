@@ -14,11 +14,11 @@ TEST(MotionModel, SpikesRestThenSinkAndRiseEverySevenSeconds) {
     float sink;
   };
   const Moment moments[] = {
-      {0.0f, 0.0f},   {1.5f, 0.0f},   // the first rest
-      {2.5f, 1.0f},   {3.5f, 2.0f},   // half way down in a second, at the bottom after two
-      {4.5f, 1.0f},   {5.5f, 0.0f},   // straight back up: no rest at the bottom
-      {7.0f, 0.0f},   {8.5f, 0.0f},   // three seconds at the top
-      {9.5f, 1.0f},   {10.5f, 2.0f},  // and again, seven seconds later
+      {0.0f, 0.0f},  {1.5f, 0.0f},   // the first rest
+      {2.5f, 1.0f},  {3.5f, 2.0f},   // half way down in a second, at the bottom after two
+      {4.5f, 1.0f},  {5.5f, 0.0f},   // straight back up: no rest at the bottom
+      {7.0f, 0.0f},  {8.5f, 0.0f},   // three seconds at the top
+      {9.5f, 1.0f},  {10.5f, 2.0f},  // and again, seven seconds later
       {17.5f, 2.0f},
   };
   for (const Moment& m : moments) {

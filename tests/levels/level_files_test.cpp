@@ -18,8 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string levelText(int number) {
-  return "name: Level " + std::to_string(number) + "\nnumber: " + std::to_string(number) +
-         "\ngrid:\n#####\n#S.G#\n#####\n";
+  return "name: Level " + std::to_string(number) + "\nnumber: " + std::to_string(number) + "\ngrid:\n#####\n#S.G#\n#####\n";
 }
 
 class LevelFolder : public testing::Test {
@@ -33,9 +32,7 @@ class LevelFolder : public testing::Test {
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
   }
-  void write(const std::string& name, const std::string& text) {
-    std::ofstream(folder_ / name, std::ios::binary) << text;
-  }
+  void write(const std::string& name, const std::string& text) { std::ofstream(folder_ / name, std::ios::binary) << text; }
   static const content::ParseError* errorOf(const content::LevelParse& parsed) {
     return std::get_if<content::ParseError>(&parsed);
   }
@@ -65,8 +62,8 @@ TEST_F(LevelFolder, FaultyLevelsKeepTheirPlace) {
   // level 2 missing
   write("level_03.txt", levelText(4));  // header says another level
   write("level_04.txt", levelText(4));
-  write("level_4.txt", levelText(4));   // the same level twice
-  write("level_5.txt", levelText(5));   // one digit is fine
+  write("level_4.txt", levelText(4));  // the same level twice
+  write("level_5.txt", levelText(5));  // one digit is fine
   const content::LevelDirectory loaded = content::loadLevelDirectory(folder_);
   ASSERT_EQ(loaded.levels.size(), 6u);
   EXPECT_EQ(errorOf(loaded.levels[0]), nullptr);
@@ -135,10 +132,12 @@ TEST_F(LevelFolder, StrayFileInALevelsPlaceIsRefusedAtOnce) {
       {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a level file: it is a FIFO"},
       {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
        "not a level file: it is a character device"},
-      {"a huge file", [](const fs::path& p) {
+      {"a huge file",
+       [](const fs::path& p) {
          std::ofstream(p, std::ios::binary) << "x";
          fs::resize_file(p, std::uintmax_t{3} << 30);
-       }, "file larger than 262144 bytes"},
+       },
+       "file larger than 262144 bytes"},
   };
   write("level_00.txt", levelText(0));
   write("level_02.txt", levelText(2));

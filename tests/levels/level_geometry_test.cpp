@@ -36,7 +36,7 @@ TEST(LevelGeometry, TopRowIsTheFarEnd) {
 
 TEST(LevelGeometry, PointsOutsideTheGridHaveNoCell) {
   const GridShape grid{4, 3, 2.0f};
-  const kv::Vec3 outside[] = {{-0.01f, 0, 1}, {8.0f, 0, 1}, {1, 0, -0.01f}, {1, 0, 6.0f},
+  const kv::Vec3 outside[] = {{-0.01f, 0, 1}, {8.0f, 0, 1},     {1, 0, -0.01f},    {1, 0, 6.0f},
                               {NAN, 0, 1},    {1, 0, INFINITY}, {-1e30f, 0, 1e30f}};
   for (const kv::Vec3& point : outside) {
     EXPECT_FALSE(content::cellAt(grid, point).has_value()) << point.x << ", " << point.z;

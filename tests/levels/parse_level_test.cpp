@@ -81,16 +81,11 @@ TEST(ParseLevel, EntitiesInReadingOrderWithTagNames) {
     const char* name;
   };
   const Expected expected[] = {
-      {EntityKind::Coin, {3, 1}, "L07-coin-1"},
-      {EntityKind::OneTimeCoin, {5, 1}, "L07-CoinFirsts-1"},
-      {EntityKind::Spike, {1, 2}, "L07-spike-1"},
-      {EntityKind::MovingSpike, {2, 2}, "L07-spiky-1"},
-      {EntityKind::Blade, {4, 2}, "L07-rb-1"},
-      {EntityKind::Tnt, {1, 3}, "L07-tnt-1"},
-      {EntityKind::Obstacle, {2, 3}, "L07-rb1-1"},
-      {EntityKind::AnimatedHazard, {3, 3}, "L07-Bakara-1"},
-      {EntityKind::LightPickup, {4, 3}, "L07-Light-1"},
-      {EntityKind::Goal, {5, 3}, "L07-win-1"},
+      {EntityKind::Coin, {3, 1}, "L07-coin-1"},         {EntityKind::OneTimeCoin, {5, 1}, "L07-CoinFirsts-1"},
+      {EntityKind::Spike, {1, 2}, "L07-spike-1"},       {EntityKind::MovingSpike, {2, 2}, "L07-spiky-1"},
+      {EntityKind::Blade, {4, 2}, "L07-rb-1"},          {EntityKind::Tnt, {1, 3}, "L07-tnt-1"},
+      {EntityKind::Obstacle, {2, 3}, "L07-rb1-1"},      {EntityKind::AnimatedHazard, {3, 3}, "L07-Bakara-1"},
+      {EntityKind::LightPickup, {4, 3}, "L07-Light-1"}, {EntityKind::Goal, {5, 3}, "L07-win-1"},
   };
   ASSERT_EQ(level.entities.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -110,13 +105,12 @@ TEST(ParseLevel, OrdinalsCountPerTag) {
   ASSERT_NE(level, nullptr);
   std::vector<std::string> names;
   for (const content::LevelEntity& entity : level->entities) names.push_back(entity.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"L12-CoinFirsts-1", "L12-coin-1", "L12-CoinFirsts-2",
-                                             "L12-CoinFirsts-3", "L12-coin-2", "L12-win-1"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"L12-CoinFirsts-1", "L12-coin-1", "L12-CoinFirsts-2", "L12-CoinFirsts-3",
+                                             "L12-coin-2", "L12-win-1"}));
 }
 
 TEST(ParseLevel, CellSizeDefaultsToTwoAndTheTutorialCoinIsAllowedInLevelZero) {
-  const content::LevelParse parsed =
-      content::parseLevel("name: T\nnumber: 0\ngrid:\n#StG#\n", "level_00.txt", 0);
+  const content::LevelParse parsed = content::parseLevel("name: T\nnumber: 0\ngrid:\n#StG#\n", "level_00.txt", 0);
   const LevelData* level = std::get_if<LevelData>(&parsed);
   ASSERT_NE(level, nullptr);
   EXPECT_EQ(level->grid.cellSize, 2.0f);

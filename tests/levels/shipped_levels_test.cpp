@@ -18,19 +18,60 @@ using content::LevelData;
 
 // Every key the game stores in its preferences. A collected object's name shares this key
 // space, so no level object may be named like one of these.
-const std::set<std::string> kPreferencesKeys = {
-    "Restart", "MenuReturn", "SkipMenu", "LoadScene", "levelSelector", "highlevel", "Coin",
-    "CollectedCoins", "HasCoins", "totalcoins", "StarsCollected", "HasStars", "DestroyCoin",
-    "visibilityTimes", "EagleVisionTimes", "SlowDownTimes", "AntiWallTimes", "AntiObstaclesTimes",
-    "visibilityDuration", "EagleVisionDuration", "SlowDownDuration", "antiWallDuration",
-    "AntiObstaclesDuration", "visibilityUpgradeCoins", "EagleVisionUpgradeCoins",
-    "slowDownUpgradeCoins", "antiwallupgradeCoins", "antiobstacleUpgradeCoins",
-    "UpgradeVisibilityTimes", "UpgradeEagleVisionTimes", "UpgradeSlowDownTimes",
-    "UpgradeAntiWallTimes", "UpgradeAntiObstacleTimes", "Is1SkinSold", "Is2SkinSold",
-    "Is3SkinSold", "Is4SkinSold", "Is5SkinSold", "Is6SkinSold", "Is7SkinSold", "Is8SkinSold",
-    "Is9SkinSold", "Is10SkinSold", "Is11SkinSold", "Is12SkinSold", "isEquipped",
-    "doneFirstChallenge", "doneSecondChallenge", "doneLastChallenge", "LastTimeClicked",
-    "LastTimeMoreClicked", "music", "SFX", "AdsRemoved"};
+const std::set<std::string> kPreferencesKeys = {"Restart",
+                                                "MenuReturn",
+                                                "SkipMenu",
+                                                "LoadScene",
+                                                "levelSelector",
+                                                "highlevel",
+                                                "Coin",
+                                                "CollectedCoins",
+                                                "HasCoins",
+                                                "totalcoins",
+                                                "StarsCollected",
+                                                "HasStars",
+                                                "DestroyCoin",
+                                                "visibilityTimes",
+                                                "EagleVisionTimes",
+                                                "SlowDownTimes",
+                                                "AntiWallTimes",
+                                                "AntiObstaclesTimes",
+                                                "visibilityDuration",
+                                                "EagleVisionDuration",
+                                                "SlowDownDuration",
+                                                "antiWallDuration",
+                                                "AntiObstaclesDuration",
+                                                "visibilityUpgradeCoins",
+                                                "EagleVisionUpgradeCoins",
+                                                "slowDownUpgradeCoins",
+                                                "antiwallupgradeCoins",
+                                                "antiobstacleUpgradeCoins",
+                                                "UpgradeVisibilityTimes",
+                                                "UpgradeEagleVisionTimes",
+                                                "UpgradeSlowDownTimes",
+                                                "UpgradeAntiWallTimes",
+                                                "UpgradeAntiObstacleTimes",
+                                                "Is1SkinSold",
+                                                "Is2SkinSold",
+                                                "Is3SkinSold",
+                                                "Is4SkinSold",
+                                                "Is5SkinSold",
+                                                "Is6SkinSold",
+                                                "Is7SkinSold",
+                                                "Is8SkinSold",
+                                                "Is9SkinSold",
+                                                "Is10SkinSold",
+                                                "Is11SkinSold",
+                                                "Is12SkinSold",
+                                                "isEquipped",
+                                                "doneFirstChallenge",
+                                                "doneSecondChallenge",
+                                                "doneLastChallenge",
+                                                "LastTimeClicked",
+                                                "LastTimeMoreClicked",
+                                                "music",
+                                                "SFX",
+                                                "AdsRemoved"};
 
 const content::LevelDirectory& shipped() {
   static const content::LevelDirectory directory = content::loadLevelDirectory(KARVELO_LEVELS_DIR);
@@ -66,8 +107,8 @@ std::set<std::pair<int, int>> reachableFromStart(const LevelData& level) {
   while (!open.empty()) {
     const content::Cell here = open.front();
     open.pop_front();
-    const content::Cell next[] = {{here.column + 1, here.row}, {here.column - 1, here.row},
-                                  {here.column, here.row + 1}, {here.column, here.row - 1}};
+    const content::Cell next[] = {
+        {here.column + 1, here.row}, {here.column - 1, here.row}, {here.column, here.row + 1}, {here.column, here.row - 1}};
     for (const content::Cell& cell : next) {
       if (walkable(level, cell) && seen.insert({cell.column, cell.row}).second) open.push_back(cell);
     }

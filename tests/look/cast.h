@@ -12,8 +12,8 @@ namespace look {
 
 // The shop's names of the skins, for captions and messages.
 inline constexpr std::array<const char*, 13> kSkinNames{
-    "The Default", "The Adventurer", "The Knight", "The Sensei",  "The Alien", "The Viking", "The Blue Guy",
-    "The Red Mafia", "The Freedom Guy", "The Boss", "The White Hat", "The King",  "The Genie"};
+    "The Default",   "The Adventurer",  "The Knight", "The Sensei",    "The Alien", "The Viking", "The Blue Guy",
+    "The Red Mafia", "The Freedom Guy", "The Boss",   "The White Hat", "The King",  "The Genie"};
 
 class Cast {
  public:

@@ -12,7 +12,7 @@ namespace look {
 struct MeshPart {
   kv::Mesh mesh;
   kv::Material material;
-  kv::Vec3 position;   // in the root's space: feet at the origin, facing +z
+  kv::Vec3 position;  // in the root's space: feet at the origin, facing +z
   kv::Quat rotation;
   kv::Vec3 scale;
 };

@@ -23,7 +23,8 @@ struct Rgb {
 };
 
 Rgb at(const look::Image& image, int x, int y) {
-  const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4];
+  const std::uint8_t* p =
+      &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4];
   return {p[0], p[1], p[2]};
 }
 
@@ -100,8 +101,8 @@ TEST_F(Lineup, NoTwoSkinsLookAlikeFromTheMenuOrThePlayCamera) {
   for (const auto& [name, shots] : {std::pair{"front", &views_->front}, std::pair{"play", &views_->play}}) {
     for (std::size_t i = 0; i < shots->with.size(); ++i)
       for (std::size_t k = i + 1; k < shots->with.size(); ++k)
-        EXPECT_GT(apart(*shots, i, k), 35.0f) << views_->names[i] << " and " << views_->names[k] << " look alike from the "
-                                              << name << " view";
+        EXPECT_GT(apart(*shots, i, k), 35.0f)
+            << views_->names[i] << " and " << views_->names[k] << " look alike from the " << name << " view";
   }
 }
 

@@ -115,7 +115,9 @@ Image compose(const std::vector<std::vector<Image>>& rows) {
     for (const Image& cell : row) {
       for (int y = 0; y < cell.height; ++y) {
         const auto* from = &cell.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(cell.width) * 4];
-        auto* to = &out.rgba[(static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x0)) * 4];
+        auto* to =
+            &out.rgba[(static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x0)) *
+                      4];
         std::copy(from, from + static_cast<std::ptrdiff_t>(cell.width) * 4, to);
       }
       x0 += cell.width + kGap;

@@ -21,8 +21,8 @@ using menutest::Values;
 struct ChallengeCase {
   const char* name;
   Values store;
-  std::int32_t coins;        // the wallet after the start
-  const char* panelText;     // nullptr: no reward paid, the panel stays closed
+  std::int32_t coins;     // the wallet after the start
+  const char* panelText;  // nullptr: no reward paid, the panel stays closed
   std::array<bool, 3> marks;
   std::array<bool, 3> keys;  // "doneFirstChallenge", "doneSecondChallenge", "doneLastChallenge"
 };
@@ -52,23 +52,41 @@ TEST_P(Challenges, PayOnceAndMarkEveryRowThatHolds) {
 INSTANTIATE_TEST_SUITE_P(
     Menu, Challenges,
     ::testing::Values(
-        ChallengeCase{"just_short", {{"StarsCollected", 89}, {"highlevel", 19}}, 200, "200 LC",
-                      {true, false, false}, {true, false, false}},
+        ChallengeCase{
+            "just_short", {{"StarsCollected", 89}, {"highlevel", 19}}, 200, "200 LC", {true, false, false}, {true, false, false}},
         ChallengeCase{"second_alone", {{"highlevel", 20}}, 600, "600 LC", {false, true, false}, {false, true, false}},
-        ChallengeCase{"all_at_the_edges", {{"StarsCollected", 90}, {"highlevel", 20}, {"Coin", 5}}, 1805, "1000 LC",
-                      {true, true, true}, {true, true, true}},
+        ChallengeCase{"all_at_the_edges",
+                      {{"StarsCollected", 90}, {"highlevel", 20}, {"Coin", 5}},
+                      1805,
+                      "1000 LC",
+                      {true, true, true},
+                      {true, true, true}},
         // the last row holds but was paid before: the panel shows the second row's text
         ChallengeCase{"last_paid_before",
                       {{"StarsCollected", 95}, {"highlevel", 25}, {"doneLastChallenge", 1}},
-                      800, "600 LC", {true, true, true}, {true, true, true}},
+                      800,
+                      "600 LC",
+                      {true, true, true},
+                      {true, true, true}},
         // the key, not the condition, keeps a reward from a second payment
         ChallengeCase{"all_paid_before",
-                      {{"StarsCollected", 95}, {"highlevel", 25}, {"Coin", 7},
-                       {"doneFirstChallenge", 1}, {"doneSecondChallenge", 1}, {"doneLastChallenge", 1}},
-                      7, nullptr, {true, true, true}, {true, true, true}},
+                      {{"StarsCollected", 95},
+                       {"highlevel", 25},
+                       {"Coin", 7},
+                       {"doneFirstChallenge", 1},
+                       {"doneSecondChallenge", 1},
+                       {"doneLastChallenge", 1}},
+                      7,
+                      nullptr,
+                      {true, true, true},
+                      {true, true, true}},
         // a key stored without its condition holding shows no mark
-        ChallengeCase{"key_without_condition", {{"StarsCollected", 10}, {"doneFirstChallenge", 1}}, 0, nullptr,
-                      {false, false, false}, {true, false, false}}),
+        ChallengeCase{"key_without_condition",
+                      {{"StarsCollected", 10}, {"doneFirstChallenge", 1}},
+                      0,
+                      nullptr,
+                      {false, false, false},
+                      {true, false, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "fifty_levels.h"
 
+#include <unistd.h>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 #include "content/scene/scene0.h"
 

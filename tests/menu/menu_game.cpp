@@ -6,8 +6,7 @@
 
 namespace menutest {
 
-Values JournalPrefs::replay(const Values& base, const std::vector<Write>& journal, std::size_t from,
-                            std::size_t count) {
+Values JournalPrefs::replay(const Values& base, const std::vector<Write>& journal, std::size_t from, std::size_t count) {
   Values v = base;
   for (std::size_t i = from; i < from + count && i < journal.size(); ++i) {
     const Write& w = journal[i];

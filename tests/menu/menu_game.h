@@ -53,7 +53,8 @@ class JournalPrefs : public kv::PrefsStore {
     values_[std::string(k)] = v;
     journal_.push_back({std::string(k), std::move(v)});
   }
-  template <class T> T get(std::string_view k) const {
+  template <class T>
+  T get(std::string_view k) const {
     auto it = values_.find(k);
     const T* v = it == values_.end() ? nullptr : std::get_if<T>(&it->second);
     return v ? *v : T{};

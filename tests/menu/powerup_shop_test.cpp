@@ -39,8 +39,8 @@ const PowerUpRow kRows[] = {
      "AntiObstaclesDuration", "antiobstacleUpgradeCoins", "UpgradeAntiObstacleTimes", 20, 6, 15},
     {"slowdown", 3, &UIManager::BuySlowDown, &UIManager::Upgradeslowdown, "SlowDownTimes", "SlowDownDuration",
      "slowDownUpgradeCoins", "UpgradeSlowDownTimes", 30, 5, 20},
-    {"eaglevision", 4, &UIManager::BuyEagleVision, &UIManager::UpgradeEagleVision, "EagleVisionTimes",
-     "EagleVisionDuration", "EagleVisionUpgradeCoins", "UpgradeEagleVisionTimes", 50, 5, 25},
+    {"eaglevision", 4, &UIManager::BuyEagleVision, &UIManager::UpgradeEagleVision, "EagleVisionTimes", "EagleVisionDuration",
+     "EagleVisionUpgradeCoins", "UpgradeEagleVisionTimes", 50, 5, 25},
 };
 
 // Every panel open, the level-20 challenge already paid so that no reward joins the wallet.

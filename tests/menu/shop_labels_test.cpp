@@ -68,7 +68,8 @@ TEST(ShopLabels, EachPowerUpsBuyAndUpgradeChargeWhatTheyShow) {
       const std::string costLabel = labelOf(panel.child(1));
       before = m.coins;
       press(panel.child(0));
-      EXPECT_EQ(before - m.coins, priceIn(costLabel)) << panel.name() << " upgrade " << upgrade << " shows \"" << costLabel << "\"";
+      EXPECT_EQ(before - m.coins, priceIn(costLabel))
+          << panel.name() << " upgrade " << upgrade << " shows \"" << costLabel << "\"";
     }
   }
 }

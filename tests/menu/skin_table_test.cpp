@@ -66,24 +66,19 @@ TEST_P(SkinBuy, RefusedOneCoinShortThenBoughtForItsPrice) {
   EXPECT_FALSE(entry.childNamed("Buy")) << "the buy control goes once the skin is owned";
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, SkinBuy,
-                         ::testing::Values(SkinCase{1, "BuyFirstSkin", 180, "The Adventurer"},
-                                           SkinCase{2, "BuySecondSkin", 560, "The Knight"},
-                                           SkinCase{3, "BuyThirdSkin", 1240, "The Sensei"},
-                                           SkinCase{4, "BuyLastSkin", 4000, "The Alien"},
-                                           SkinCase{5, "BuyVikingSkin", 5000, "The Viking"},
-                                           SkinCase{6, "BuyfinnSkin", 6000, " The Blue Guy"},
-                                           SkinCase{7, "BuyLaCasaSkin", 7500, "The Red Mafia"},
-                                           SkinCase{8, "BuyLuffySkin", 9999, "The Freedom Guy"},
-                                           SkinCase{9, "BuyPeakySkin", 10500, "The Boss"},
-                                           SkinCase{10, "BuySmurfSkin", 12000, "The White Hat"},
-                                           SkinCase{11, "BuyKingSkin", 15000, "The King"},
-                                           SkinCase{12, "BuyGenieSkin", 20000, "The Genie"}),
-                         [](const auto& info) { return std::string(info.param.buy); });
+INSTANTIATE_TEST_SUITE_P(
+    Menu, SkinBuy,
+    ::testing::Values(SkinCase{1, "BuyFirstSkin", 180, "The Adventurer"}, SkinCase{2, "BuySecondSkin", 560, "The Knight"},
+                      SkinCase{3, "BuyThirdSkin", 1240, "The Sensei"}, SkinCase{4, "BuyLastSkin", 4000, "The Alien"},
+                      SkinCase{5, "BuyVikingSkin", 5000, "The Viking"}, SkinCase{6, "BuyfinnSkin", 6000, " The Blue Guy"},
+                      SkinCase{7, "BuyLaCasaSkin", 7500, "The Red Mafia"}, SkinCase{8, "BuyLuffySkin", 9999, "The Freedom Guy"},
+                      SkinCase{9, "BuyPeakySkin", 10500, "The Boss"}, SkinCase{10, "BuySmurfSkin", 12000, "The White Hat"},
+                      SkinCase{11, "BuyKingSkin", 15000, "The King"}, SkinCase{12, "BuyGenieSkin", 20000, "The Genie"}),
+    [](const auto& info) { return std::string(info.param.buy); });
 
 TEST(SkinSelect, EachOperationEquipsItsOwnSkinOnly) {
-  const char* const selects[] = {"SelectDefault", "SelectOne",   "SelectTwo",  "SelectThree", "SelectFour",
-                                 "SelectFive",    "Selectsix",   "Selectseven", "SelectEight", "SelectNine",
+  const char* const selects[] = {"SelectDefault", "SelectOne",    "SelectTwo",   "SelectThree", "SelectFour",
+                                 "SelectFive",    "Selectsix",    "Selectseven", "SelectEight", "SelectNine",
                                  "SelectTen",     "SelectEleven", "SelectTwelve"};
   MenuGame game({});
   ASSERT_TRUE(UIManager::instance);

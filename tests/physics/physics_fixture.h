@@ -40,8 +40,7 @@ class PhysicsTest : public ::testing::Test {
   // A floor whose top is at y = 0.
   ColliderId addFloor() { return world.addCollider(kFloor, Shape::box({60, 1, 60}), at({0, -0.5f, 0}), false, false); }
 
-  ColliderId addBox(UserId user, Vec3 size, Vec3 position, bool trigger = false, bool moving = false,
-                    Quat rotation = {}) {
+  ColliderId addBox(UserId user, Vec3 size, Vec3 position, bool trigger = false, bool moving = false, Quat rotation = {}) {
     return world.addCollider(user, Shape::box(size), {position, rotation}, trigger, moving);
   }
 

@@ -22,7 +22,7 @@ struct RayCase {
   bool ignoreTriggers;
   UserId ignoreUserId;
   UserId expected;
-  float z;  // where the hit is
+  float z;          // where the hit is
   float tolerance;  // Bullet's rays meet rounded shapes within a few millimetres
 };
 

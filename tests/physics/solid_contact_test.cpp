@@ -21,7 +21,7 @@ class SolidContact : public PhysicsTest {
 
 TEST_F(SolidContact, ATouchIsReportedOnceAndAgainAfterSeparating) {
   addBox(kWall, {4, 3, 1}, {0, 1.5f, 2.5f});  // face at z = 2
-  walkFrames({0, 0, 3}, 60);                   // reaches the wall and keeps pressing
+  walkFrames({0, 0, 3}, 60);                  // reaches the wall and keeps pressing
   EXPECT_EQ(contactsWith(kWall), 1);
   ASSERT_EQ(contacts.front().characterUserId, kPlayer);
   walkFrames({0, 0, 3}, 30);  // still pressing

@@ -27,23 +27,66 @@ void expectSameAsStd(const std::string& text) {
   if (std::isnan(expected)) {
     EXPECT_TRUE(std::isnan(got));
   } else {
-    EXPECT_EQ(kv::bitCast<std::uint64_t>(double(got)), kv::bitCast<std::uint64_t>(double(expected)))
-        << got << " vs " << expected;
+    EXPECT_EQ(kv::bitCast<std::uint64_t>(double(got)), kv::bitCast<std::uint64_t>(double(expected))) << got << " vs " << expected;
   }
 }
 
 const std::vector<std::string> kTexts = {
     // what the game's files and scripts hold
-    "1", "0.5", "2.25", "-3.75", "10", "0", "-0", "1e3", "1.5E-2", ".5", "5.", "-.5", "123456.789",
-    "0.1", "3.14159265358979323846", "1e-5",
+    "1",
+    "0.5",
+    "2.25",
+    "-3.75",
+    "10",
+    "0",
+    "-0",
+    "1e3",
+    "1.5E-2",
+    ".5",
+    "5.",
+    "-.5",
+    "123456.789",
+    "0.1",
+    "3.14159265358979323846",
+    "1e-5",
     // where reading stops
-    "1.5abc", "2,5", "1e", "1e+", "1e-x", "7 ", "3.0.1", "1..2", "--1", "-", ".", "", "e5",
+    "1.5abc",
+    "2,5",
+    "1e",
+    "1e+",
+    "1e-x",
+    "7 ",
+    "3.0.1",
+    "1..2",
+    "--1",
+    "-",
+    ".",
+    "",
+    "e5",
     // what strtod takes and from_chars does not
-    "+1", " 1", "\t2", "0x10", "-0x1p3", "0X1A",
+    "+1",
+    " 1",
+    "\t2",
+    "0x10",
+    "-0x1p3",
+    "0X1A",
     // named values
-    "inf", "-inf", "INF", "infinity", "Infinity", "nan", "-nan", "NaN", "nan(12)", "in", "na",
+    "inf",
+    "-inf",
+    "INF",
+    "infinity",
+    "Infinity",
+    "nan",
+    "-nan",
+    "NaN",
+    "nan(12)",
+    "in",
+    "na",
     // out of range
-    "1e400", "-1e400", "1e39", "123456789012345678901234567890",
+    "1e400",
+    "-1e400",
+    "1e39",
+    "123456789012345678901234567890",
 };
 
 TEST(FromCharsFallback, readsDoublesAsTheStandardLibraryDoes) {

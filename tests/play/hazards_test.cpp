@@ -4,9 +4,9 @@
 #include <ostream>
 
 #include "engine/core/engine.h"
+#include "play_session.h"
 #include "player/PowerUp.h"
 #include "player/rotateBlade.h"
-#include "play_session.h"
 
 namespace playtest {
 namespace {
@@ -93,9 +93,8 @@ TEST_F(Hazards, SpikesSinkAndRiseWithRests) {
     float at;      // seconds after the set-up frame
     float offset;  // height below the rest height
   };
-  const Sample timeline[] = {{1.0f, 0},  {1.5f, 0},   {2.5f, -1}, {3.5f, -2},  {4.5f, -1}, {5.5f, 0},
-                             {7.0f, 0},  {8.5f, 0},   {9.5f, -1}, {10.5f, -2}, {12.5f, 0}, {15.5f, 0},
-                             {16.5f, -1}, {17.5f, -2}};
+  const Sample timeline[] = {{1.0f, 0}, {1.5f, 0},  {2.5f, -1},  {3.5f, -2}, {4.5f, -1}, {5.5f, 0},   {7.0f, 0},
+                             {8.5f, 0}, {9.5f, -1}, {10.5f, -2}, {12.5f, 0}, {15.5f, 0}, {16.5f, -1}, {17.5f, -2}};
   float now = 0;
   for (const Sample& s : timeline) {
     frames(static_cast<int>((s.at - now) * 60 + 0.5f));

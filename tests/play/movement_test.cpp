@@ -12,9 +12,9 @@
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/physics.h"
+#include "play_session.h"
 #include "player/MovementPlayer.h"
 #include "player/PlayerController.h"
-#include "play_session.h"
 
 namespace playtest {
 namespace {
@@ -85,15 +85,14 @@ TEST_P(StickRelativeToCamera, WalksAtVelocityAlongTheCamerasGroundAxes) {
   EXPECT_NEAR(moved.z, want.z, 0.02f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cameras, StickRelativeToCamera,
-    ::testing::Values(Direction{"UpAwayFromCameraBehind", {0, 10, -6}, 0, 1, {0, 0, 1}},
-                      Direction{"RightOfCameraBehind", {0, 10, -6}, 1, 0, {1, 0, 0}},
-                      Direction{"DownTowardCameraBehind", {0, 10, -6}, 0, -1, {0, 0, -1}},
-                      Direction{"UpAwayFromCameraOnTheRight", {6, 10, 0}, 0, 1, {-1, 0, 0}},
-                      Direction{"RightOfCameraOnTheRight", {6, 10, 0}, 1, 0, {0, 0, 1}},
-                      Direction{"UpUnderASteepCamera", {0, 30, -0.5f}, 0, 1, {0, 0, 1}}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cameras, StickRelativeToCamera,
+                         ::testing::Values(Direction{"UpAwayFromCameraBehind", {0, 10, -6}, 0, 1, {0, 0, 1}},
+                                           Direction{"RightOfCameraBehind", {0, 10, -6}, 1, 0, {1, 0, 0}},
+                                           Direction{"DownTowardCameraBehind", {0, 10, -6}, 0, -1, {0, 0, -1}},
+                                           Direction{"UpAwayFromCameraOnTheRight", {6, 10, 0}, 0, 1, {-1, 0, 0}},
+                                           Direction{"RightOfCameraOnTheRight", {6, 10, 0}, 1, 0, {0, 0, 1}},
+                                           Direction{"UpUnderASteepCamera", {0, 30, -0.5f}, 0, 1, {0, 0, 1}}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Walking, DiagonalStickWalksAlongItsOwnDirection) {
   const kv::Vec3 moved = walk(0.6f, 0.8f, 30);  // length 1
@@ -246,8 +245,7 @@ TEST_P(KeyboardRoller, TorqueFollowsTheAxes) {
 
 INSTANTIATE_TEST_SUITE_P(Movement, KeyboardRoller,
                          ::testing::Values(Keys{"Right", 1, 0, 50, {1, 0, 0}}, Keys{"Left", -1, 0, 50, {-1, 0, 0}},
-                                           Keys{"Forward", 0, 1, 50, {0, 0, 1}},
-                                           Keys{"Diagonal", 0.5f, -1, 50, {0.5f, 0, -1}},
+                                           Keys{"Forward", 0, 1, 50, {0, 0, 1}}, Keys{"Diagonal", 0.5f, -1, 50, {0.5f, 0, -1}},
                                            Keys{"NoTorqueFactor", 1, 1, 0, {}}),
                          [](const auto& info) { return std::string(info.param.what); });
 

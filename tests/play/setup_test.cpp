@@ -50,8 +50,8 @@ TEST_P(MusicBands, LevelPicksMusicAndLatePowerUps) {
 
 INSTANTIATE_TEST_SUITE_P(Bounds, MusicBands,
                          ::testing::Values(Band{0, 0, false, false}, Band{9, 0, false, false}, Band{10, 1, false, false},
-                                           Band{19, 1, false, false}, Band{20, 2, true, false},
-                                           Band{29, 2, true, false}, Band{30, 3, true, true}, Band{31, 3, true, true}),
+                                           Band{19, 1, false, false}, Band{20, 2, true, false}, Band{29, 2, true, false},
+                                           Band{30, 3, true, true}, Band{31, 3, true, true}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 // ---- counters ----
@@ -93,10 +93,8 @@ TEST_P(Counters, LabelsAndButtonsFollowTheStock) {
 
 // The light always gets two more uses than are stored; the set-up writes counts unclamped.
 INSTANTIATE_TEST_SUITE_P(Stock, Counters,
-                         ::testing::Values(Stock{0, 0, 0, 0, 0, "0X", "2X", true},
-                                           Stock{2, 3, 1, 0, 7, "2X", "5X", true},
-                                           Stock{0, -2, 4, 9, 0, "0X", "0X", false},
-                                           Stock{-1, 12, 0, 1, 1, "-1X", "14X", true}),
+                         ::testing::Values(Stock{0, 0, 0, 0, 0, "0X", "2X", true}, Stock{2, 3, 1, 0, 7, "2X", "5X", true},
+                                           Stock{0, -2, 4, 9, 0, "0X", "0X", false}, Stock{-1, 12, 0, 1, 1, "-1X", "14X", true}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // The character must start on the level's start point, not where the skin template stands,

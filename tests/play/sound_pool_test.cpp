@@ -11,8 +11,8 @@
 namespace playtest {
 namespace {
 
-constexpr std::size_t kVictory = 10;   // 2 s
-constexpr std::size_t kFootstep = 7;   // 0.25 s
+constexpr std::size_t kVictory = 10;  // 2 s
+constexpr std::size_t kFootstep = 7;  // 0.25 s
 
 class SoundPool : public PlaySession {
  protected:

@@ -5,8 +5,8 @@
 
 #include "platform/input.h"
 #include "platform/physics.h"
-#include "player/MovementPlayer.h"
 #include "play_session.h"
+#include "player/MovementPlayer.h"
 
 namespace playtest {
 namespace {
@@ -53,7 +53,8 @@ TEST_F(WalkingOnPhysics, StopsAtAWallSlidesAlongItFallsOffALedgeAndLands) {
   EXPECT_LT(at().x, 3.8f);
   EXPECT_NEAR(at().y, startY, 0.05f);
   bool contact = false;
-  for (std::size_t i = logBefore; i < game().log().lines().size(); ++i) contact |= game().log().lines()[i] == "oui kayen collision";
+  for (std::size_t i = logBefore; i < game().log().lines().size(); ++i)
+    contact |= game().log().lines()[i] == "oui kayen collision";
   EXPECT_TRUE(contact);
   EXPECT_TRUE(record().player.behaviour<MovementPlayer>()->enabled());  // an "unwall" does not kill
 

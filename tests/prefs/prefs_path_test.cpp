@@ -15,10 +15,12 @@ class EnvVar {
  public:
   EnvVar(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value, 1); else unsetenv(name);
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
   }
   ~EnvVar() {
-    if (old_) setenv(name_, old_->c_str(), 1); else unsetenv(name_);
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
   }
 
  private:
@@ -49,8 +51,8 @@ const PathCase kCases[] = {
 
 TEST(PrefsPath, FollowsTheOverrideThenXdgThenHome) {
   for (const auto& c : kCases) {
-    SCOPED_TRACE(std::string("override=") + (c.override ? c.override : "null") + " XDG_DATA_HOME=" +
-                 (c.xdg ? c.xdg : "unset") + " HOME=" + (c.home ? c.home : "unset"));
+    SCOPED_TRACE(std::string("override=") + (c.override ? c.override : "null") + " XDG_DATA_HOME=" + (c.xdg ? c.xdg : "unset") +
+                 " HOME=" + (c.home ? c.home : "unset"));
     EnvVar xdg("XDG_DATA_HOME", c.xdg);
     EnvVar home("HOME", c.home);
     prefs_test::LogLines log;

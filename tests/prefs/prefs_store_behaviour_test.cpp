@@ -12,9 +12,9 @@
 #include "engine/prefs/memory_prefs_store.h"
 #include "engine/prefs/sqlite_prefs_store.h"
 #include "log_lines.h"
+#include "platform/std_compat.h"
 #include "prefs_values.h"
 #include "temp_folder.h"
-#include "platform/std_compat.h"
 
 namespace {
 
@@ -114,13 +114,15 @@ std::vector<Entry> roundTripTable() {
       {"int with the bits of 1.0f", 0x3f800000},
       {"float with an integer value", 3.0f},
       {"empty text", std::string()},
-      {"unicode text", std::string("\xC3\x9Cn\xC3\xAF\x63\xC3\xB8\x64\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x8E\xAE \xE6\x97\xA5\xE6\x9C\xAC")},
+      {"unicode text",
+       std::string("\xC3\x9Cn\xC3\xAF\x63\xC3\xB8\x64\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x8E\xAE \xE6\x97\xA5\xE6\x9C\xAC")},
       {"'); DROP TABLE prefs; --", 42},
       {"\"; DELETE FROM prefs; --", std::string("x")},
       {"it's", 1.5f},
       {"100%_done", 1},
       {"", 99},
-      {"\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87 \xF0\x9F\x97\x9D", std::string("\xD0\xB7\xD0\xBD\xD0\xB0\xD1\x87\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5")},
+      {"\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87 \xF0\x9F\x97\x9D",
+       std::string("\xD0\xB7\xD0\xBD\xD0\xB0\xD1\x87\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5")},
       {std::string(10000, 'k') + "end", 5},
       {"Is12SkinSold", 12},
       {"megabyte", megabyteText()},

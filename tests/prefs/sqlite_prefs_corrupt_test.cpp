@@ -17,8 +17,8 @@ namespace {
 using prefs_test::LogLines;
 using prefs_test::RawDb;
 using prefs_test::readFile;
-using testsupport::TempFolder;
 using prefs_test::writeFile;
+using testsupport::TempFolder;
 
 std::vector<std::filesystem::path> asideFiles(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> out;
@@ -59,18 +59,21 @@ const CorruptCase kCorruptCases[] = {
     {"random bytes", [](const TempFolder&) { return garbage(10000); }},
     {"a short text file", [](const TempFolder&) { return std::string("Coin=500\n"); }},
     {"zeroed", [](const TempFolder&) { return std::string(16384, '\0'); }},
-    {"truncated store", [](const TempFolder& tmp) {
+    {"truncated store",
+     [](const TempFolder& tmp) {
        std::string bytes = realStoreBytes(tmp);
        bytes.resize(bytes.size() / 2);
        return bytes;
      }},
-    {"store with a smashed page", [](const TempFolder& tmp) {
+    {"store with a smashed page",
+     [](const TempFolder& tmp) {
        std::string bytes = realStoreBytes(tmp);
        const std::size_t page = 4096, at = (bytes.size() / page / 2) * page;
        for (std::size_t i = at; i < at + page; ++i) bytes[i] = '\xA5';
        return bytes;
      }},
-    {"another program's database", [](const TempFolder& tmp) {
+    {"another program's database",
+     [](const TempFolder& tmp) {
        const auto file = tmp / "other.sqlite";
        {
          RawDb raw(file);

@@ -87,7 +87,8 @@ TEST(SqlitePrefsFailure, ALockHeldBrieflyByAnotherProcessLosesNothing) {
   if (child == 0) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES('Other', 1, 7)", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES('Other', 1, 7)", nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
       _exit(3);
     const char one = '1';
     if (write(ready[1], &one, 1) != 1) _exit(4);
@@ -121,7 +122,9 @@ TEST(SqlitePrefsFailure, AGroupRefusedByAFullDiskLandsWholeOnceThereIsRoom) {
   LogLines log;
   engine::SqlitePrefsStore store(file, log.sink());
   store.storeInt("Coin", 100);
-  auto onDisk = [&file](const char* key) { return RawDb(file).run(std::string("SELECT value FROM prefs WHERE key = '") + key + "'"); };
+  auto onDisk = [&file](const char* key) {
+    return RawDb(file).run(std::string("SELECT value FROM prefs WHERE key = '") + key + "'");
+  };
 
   testsupport::FullDisk::setFull(true);
   store.beginGroup();

@@ -64,8 +64,8 @@ TEST(OwedReload, EveryExitFromPlayReloadsWhateverTheAdNetworkDoes) {
       game.frame(kDt);
       reloaded = game.engine().sceneLoads() > loadsBefore && !game.prefs().contains(keys::LoadScene.name);
     }
-    EXPECT_TRUE(reloaded) << (restart ? "restart" : "back to menu") << " init " << ads.initSucceeds << " fill "
-                          << ads.loadsFill << " show " << static_cast<int>(ads.showOutcome) << " delay " << ads.delaySeconds;
+    EXPECT_TRUE(reloaded) << (restart ? "restart" : "back to menu") << " init " << ads.initSucceeds << " fill " << ads.loadsFill
+                          << " show " << static_cast<int>(ads.showOutcome) << " delay " << ads.delaySeconds;
   }
 }
 

@@ -46,10 +46,13 @@ TEST_F(RefusedLevel, ItsMenuButtonEntersNothing) {
             0)
       << err_.str();
   // The unlocking the menu does leaves the cover in place, and pressing starts nothing.
-  const int pressed = run("press /Menu/Home/Play\nexpect interactable @UIManager.levelsLOLO[2] true\npress @UIManager.levelsLOLO[2]\nframe 2\nexpect active /Menu true\nexpect prefs levelSelector absent\n");
+  const int pressed =
+      run("press /Menu/Home/Play\nexpect interactable @UIManager.levelsLOLO[2] true\npress @UIManager.levelsLOLO[2]\nframe "
+          "2\nexpect active /Menu true\nexpect prefs levelSelector absent\n");
   EXPECT_EQ(pressed, 0) << err_.str();
   // Its neighbours play as ever.
-  EXPECT_EQ(run("press @UIManager.levelsLOLO[3]\nframe 2\nexpect active /Menu false\nexpect field GameManager.CheckpointIndex 3\n"), 0)
+  EXPECT_EQ(
+      run("press @UIManager.levelsLOLO[3]\nframe 2\nexpect active /Menu false\nexpect field GameManager.CheckpointIndex 3\n"), 0)
       << err_.str();
 }
 

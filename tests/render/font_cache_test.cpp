@@ -61,9 +61,12 @@ class FontCache : public ::testing::Test {
   static void TearDownTestSuite() { delete fresh_; }
 
   bool bake(FontAtlas& atlas, const fs::path& cache, std::vector<std::string>* log = nullptr) {
-    return atlas.bake(kDefaults.regularFont, kDefaults.boldFont, [log](const std::string& l) {
-      if (log) log->push_back(l);
-    }, cache.string());
+    return atlas.bake(
+        kDefaults.regularFont, kDefaults.boldFont,
+        [log](const std::string& l) {
+          if (log) log->push_back(l);
+        },
+        cache.string());
   }
 
   testsupport::TempFolder dir_{"karvelo-font-cache"};
@@ -93,7 +96,11 @@ TEST_F(FontCache, DamagedOrStaleCacheIsBakedAfreshAndRewritten) {
   const Damage damages[] = {
       {"empty", [](std::string) { return std::string(); }},
       {"cut in half", [](std::string b) { return b.substr(0, b.size() / 2); }},
-      {"one pixel changed", [](std::string b) { b[b.size() / 2] ^= 0x10; return b; }},
+      {"one pixel changed",
+       [](std::string b) {
+         b[b.size() / 2] ^= 0x10;
+         return b;
+       }},
       {"a byte more", [](std::string b) { return b + "x"; }},
       {"another program's file", [](std::string b) { return std::string(b.size(), 'Z'); }},
   };
@@ -146,10 +153,12 @@ TEST_F(FontCache, NoCacheFileInItsPlaceStopsTheStart) {
       {"a directory", [](const fs::path& p) { fs::create_directories(p / "inside"); }, false},
       {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, true},
       {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, true},
-      {"a huge file", [](const fs::path& p) {
+      {"a huge file",
+       [](const fs::path& p) {
          std::ofstream(p, std::ios::binary) << "x";
          fs::resize_file(p, std::uintmax_t{3} << 30);  // sparse: 3 GB that take no disk
-       }, true},
+       },
+       true},
   };
   FontAtlas seed;
   ASSERT_TRUE(bake(seed, dir_ / "seed.bin"));

@@ -33,8 +33,9 @@ void GlTest::SetUp() {
   std::string why;
   for (const std::string& line : log_) why += line + "\n";
   const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-  ASSERT_TRUE(window_ && renderer_) << "no OpenGL ES 3 context for the renderer (SDL_VIDEODRIVER="
-                                    << (driver ? driver : "unset") << "):\n" << why;
+  ASSERT_TRUE(window_ && renderer_) << "no OpenGL ES 3 context for the renderer (SDL_VIDEODRIVER=" << (driver ? driver : "unset")
+                                    << "):\n"
+                                    << why;
   log_.clear();
   renderer_->particles().clear();
   renderer_->staticGeometry().clear();

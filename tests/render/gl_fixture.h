@@ -32,14 +32,14 @@ class GlTest : public ::testing::Test {
   struct Rgb {
     int r, g, b;
   };
-  Rgb at(int x, int y) const;            // y from the top, as on the screen
-  float luminance(int x, int y) const;   // 0..255
+  Rgb at(int x, int y) const;           // y from the top, as on the screen
+  float luminance(int x, int y) const;  // 0..255
   float meanLuminance() const;
   // Mean luminance of a square of `half` pixels around (x, y).
   float spot(float x, float y, int half = 2) const;
   bool screen(kv::Vec3 world, float* x, float* y) const;
 
-  static FrameSetup darkRoom();           // camera over a floor, no light at all
+  static FrameSetup darkRoom();  // camera over a floor, no light at all
   static void floor(Renderer& r, kv::Colour colour = {0.6f, 0.6f, 0.6f, 1});
 
   static std::unique_ptr<Window> window_;

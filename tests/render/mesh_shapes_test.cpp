@@ -62,8 +62,12 @@ TEST_P(MeshShapes, FitsItsDocumentedSizeAndCullingSphere) {
     farthest = std::fmax(farthest, kv::length(p));
   }
   const float tol = 0.02f;
-  EXPECT_NEAR(lo.x, e.lo.x, tol); EXPECT_NEAR(lo.y, e.lo.y, tol); EXPECT_NEAR(lo.z, e.lo.z, tol);
-  EXPECT_NEAR(hi.x, e.hi.x, tol); EXPECT_NEAR(hi.y, e.hi.y, tol); EXPECT_NEAR(hi.z, e.hi.z, tol);
+  EXPECT_NEAR(lo.x, e.lo.x, tol);
+  EXPECT_NEAR(lo.y, e.lo.y, tol);
+  EXPECT_NEAR(lo.z, e.lo.z, tol);
+  EXPECT_NEAR(hi.x, e.hi.x, tol);
+  EXPECT_NEAR(hi.y, e.hi.y, tol);
+  EXPECT_NEAR(hi.z, e.hi.z, tol);
   EXPECT_LE(farthest, meshBoundingRadius(e.mesh) + 1e-4f) << "culling would drop a visible " << e.name;
 }
 
@@ -91,7 +95,7 @@ TEST_P(ClosedMeshShapes, SurfaceIsWatertightAndConsistentlyWound) {
     for (int k = 0; k < 3; ++k) {
       const Key a = key(pos(d.vertices[d.indices[t + static_cast<size_t>(k)]]));
       const Key b = key(pos(d.vertices[d.indices[t + static_cast<size_t>((k + 1) % 3)]]));
-      if (a == b) continue;   // a degenerate sliver at a pole
+      if (a == b) continue;  // a degenerate sliver at a pole
       ++directed[{a, b}];
     }
   }
@@ -109,7 +113,8 @@ TEST_P(MeshShapes, TrianglesFaceOutward) {
   const kv::Vec3 centre = (e.lo + e.hi) * 0.5f;
   int inward = 0;
   for (size_t t = 0; t < d.indices.size(); t += 3) {
-    const kv::Vec3 a = pos(d.vertices[d.indices[t]]), b = pos(d.vertices[d.indices[t + 1]]), c = pos(d.vertices[d.indices[t + 2]]);
+    const kv::Vec3 a = pos(d.vertices[d.indices[t]]), b = pos(d.vertices[d.indices[t + 1]]),
+                   c = pos(d.vertices[d.indices[t + 2]]);
     const kv::Vec3 n = kv::cross(b - a, c - a);
     if (kv::lengthSquared(n) < 1e-12f) continue;
     const MeshVertex& va = d.vertices[d.indices[t]];

@@ -44,7 +44,7 @@ TEST_F(ScenePixels, LightsOutOfViewOrPastEightAreLeftOut) {
   FrameSetup s = darkRoom();
   draw(s, [](Renderer& r) {
     floor(r);
-    r.addLight({{0, 1, -40}, {1, 1, 1, 1}, 3, 4});   // far behind the camera
+    r.addLight({{0, 1, -40}, {1, 1, 1, 1}, 3, 4});  // far behind the camera
     for (int i = 0; i < 12; ++i) r.addLight({{-5.5f + static_cast<float>(i), 0.5f, 0}, {1, 1, 1, 1}, 1, 1.5f});
   });
   EXPECT_EQ(renderer_->stats().lights, kMaxPointLights);
@@ -104,7 +104,7 @@ TEST_F(ScenePixels, MergedStaticGeometryLooksLikeThePiecesDrawnOneByOne) {
 
 struct MergeCase {
   const char* what;
-  std::vector<std::pair<Mat4, float>> boxes;   // pose, alpha
+  std::vector<std::pair<Mat4, float>> boxes;  // pose, alpha
   bool viewedFromAbove;
   int triangles;
 };

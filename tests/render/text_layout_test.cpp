@@ -68,7 +68,8 @@ TEST_F(TextLayoutTest, WrappingKeepsEveryLetterInsideTheBoxWidth) {
   EXPECT_LE(b.right, box.x + box.width + 2);
   EXPECT_LE(e.width, box.width);
   // Every letter but the spaces is placed.
-  const auto letters = static_cast<size_t>(std::count_if(kSentence, kSentence + std::string(kSentence).size(), [](char c) { return c != ' '; }));
+  const auto letters =
+      static_cast<size_t>(std::count_if(kSentence, kSentence + std::string(kSentence).size(), [](char c) { return c != ' '; }));
   EXPECT_EQ(placed_.size(), letters);
 }
 
@@ -89,8 +90,10 @@ struct AlignCase {
 TEST_F(TextLayoutTest, AlignmentPlacesTheTextInTheBox) {
   const TextBox box{200, 100, 800, 300};
   const AlignCase cases[] = {
-      {HAlign::Left, VAlign::Top, "left top"},         {HAlign::Centre, VAlign::Middle, "centre middle"},
-      {HAlign::Right, VAlign::Bottom, "right bottom"}, {HAlign::Centre, VAlign::Top, "centre top"},
+      {HAlign::Left, VAlign::Top, "left top"},
+      {HAlign::Centre, VAlign::Middle, "centre middle"},
+      {HAlign::Right, VAlign::Bottom, "right bottom"},
+      {HAlign::Centre, VAlign::Top, "centre top"},
   };
   for (const AlignCase& c : cases) {
     TextOptions o;
@@ -99,7 +102,7 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheTextInTheBox) {
     o.valign = c.v;
     lay("PLAY LEVEL", box, o);
     const Bounds b = bounds();
-    const float slack = 0.12f * o.size;   // side bearings and the space above capitals
+    const float slack = 0.12f * o.size;  // side bearings and the space above capitals
     switch (c.h) {
       case HAlign::Left: EXPECT_NEAR(b.left, box.x, slack) << c.name; break;
       case HAlign::Centre: EXPECT_NEAR((b.left + b.right) * 0.5f, box.x + box.width * 0.5f, slack) << c.name; break;
@@ -107,9 +110,15 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheTextInTheBox) {
     }
     const float top = box.y + box.height;
     switch (c.v) {
-      case VAlign::Top: EXPECT_LE(b.top, top) << c.name; EXPECT_GT(b.top, top - 0.4f * o.size) << c.name; break;
+      case VAlign::Top:
+        EXPECT_LE(b.top, top) << c.name;
+        EXPECT_GT(b.top, top - 0.4f * o.size) << c.name;
+        break;
       case VAlign::Middle: EXPECT_NEAR((b.top + b.bottom) * 0.5f, box.y + box.height * 0.5f, 0.25f * o.size) << c.name; break;
-      case VAlign::Bottom: EXPECT_GE(b.bottom, box.y) << c.name; EXPECT_LT(b.bottom, box.y + 0.4f * o.size) << c.name; break;
+      case VAlign::Bottom:
+        EXPECT_GE(b.bottom, box.y) << c.name;
+        EXPECT_LT(b.bottom, box.y + 0.4f * o.size) << c.name;
+        break;
     }
   }
 }
@@ -166,9 +175,11 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
       {"\xC3\xA9t\xC3\xA9", {0xE9, 't', 0xE9}},
       {"\xE2\x82\xAC", {0x20AC}},
       {"\xF0\x9F\x98\x80", {0x1F600}},
-      {"\xC3", {0xFFFD}},                 // cut short at the end
+      {"\xC3", {0xFFFD}},                    // cut short at the end
       {"\xE2\x82X", {0xFFFD, 0xFFFD, 'X'}},  // cut short inside
-      {"\xFF" "a", {0xFFFD, 'a'}},
+      {"\xFF"
+       "a",
+       {0xFFFD, 'a'}},
   };
   std::vector<std::uint32_t> out;
   for (const Utf8Case& c : cases) {

@@ -52,8 +52,8 @@ TEST_F(UiPixels, TextDrawsInsideItsBoxOnly) {
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
       if (luminance(x, y) < 100) continue;
-      const bool in = x >= px(box.x) - 1 && x <= px(box.x + box.width) + 1 && y >= py(box.y + box.height) - 1 &&
-                      y <= py(box.y) + 1;
+      const bool in =
+          x >= px(box.x) - 1 && x <= px(box.x + box.width) + 1 && y >= py(box.y + box.height) - 1 && y <= py(box.y) + 1;
       (in ? inside : outside)++;
     }
   }

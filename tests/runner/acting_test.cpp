@@ -38,7 +38,8 @@ TEST_F(RunnerTest, SetWritesFieldsAndClassWideValues) {
             0)
       << err();
   EXPECT_EQ(run("set RunnerProbe.target 3\n"), 1);
-  EXPECT_EQ(err(), "t.scn:1: expected set RunnerProbe.target 3 got: RunnerProbe.target cannot be set to 3 (it holds Main Camera)\n");
+  EXPECT_EQ(err(),
+            "t.scn:1: expected set RunnerProbe.target 3 got: RunnerProbe.target cannot be set to 3 (it holds Main Camera)\n");
   // class-wide values go back to their first value with a new application run
   EXPECT_EQ(run("relaunch\nexpect static RunnerProbe.shared 1.5\n"), 0) << err();
 }
@@ -129,8 +130,9 @@ TEST_F(RunnerTest, ContactsReachBothSidesWithTheirKind) {
     wall.addBehaviour<RunnerProbe>().claimsInstance = false;
     kv::createObject("Manager").addBehaviour<StandInManager>().player = hero;
   });
-  const int code = run("solid /Wall\nexpect field RunnerProbe.solidWith Wall\nexpect field RunnerProbe.volumeWith \"\"\n"
-                       "volume /Wall\nexpect field RunnerProbe.volumeWith Wall\n");
+  const int code =
+      run("solid /Wall\nexpect field RunnerProbe.solidWith Wall\nexpect field RunnerProbe.volumeWith \"\"\n"
+          "volume /Wall\nexpect field RunnerProbe.volumeWith Wall\n");
   const kv::Object wall = kv::findRoot("Wall");
   const std::string wallSaw = wall.behaviour<RunnerProbe>()->solidWith + "/" + wall.behaviour<RunnerProbe>()->volumeWith;
   if (saved) engine::registerClass(*saved);
@@ -146,7 +148,8 @@ TEST_F(RunnerTest, StickIsAppliedBeforeEveryFrameAfterReloads) {
     pad.addComponent(kv::ComponentKind::Joystick);
     kv::createObject("Holder").addBehaviour<RunnerProbe>().stick = pad;
   });
-  EXPECT_EQ(run("stick 0.5 -0.25\nframe\nexpect field RunnerProbe.seenH 0.5\nexpect field RunnerProbe.seenV -0.25\n"), 0) << err();
+  EXPECT_EQ(run("stick 0.5 -0.25\nframe\nexpect field RunnerProbe.seenH 0.5\nexpect field RunnerProbe.seenV -0.25\n"), 0)
+      << err();
   game_.engine().requestLoad(0);
   EXPECT_EQ(run("frame\nexpect scene-loads 3\nframe\nexpect field RunnerProbe.seenH 0.5\nexpect field RunnerProbe.seenV -0.25\n"
                 "stick 0 1\nframe\nexpect field RunnerProbe.seenH 0\nexpect field RunnerProbe.seenV 1\n"),

@@ -31,8 +31,8 @@ Outcome runWith(std::vector<std::string> args, const std::string& stdinText = ""
 class CommandLine : public ::testing::Test {
  protected:
   CommandLine() {
-    dir_ = fs::temp_directory_path() / ("karvelo-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("karvelo-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

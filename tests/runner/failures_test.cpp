@@ -33,7 +33,8 @@ TEST_P(Failures, SayWhatWasExpectedAndWhatWasThere) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Failures,
     ::testing::Values(
-        FailCase{"expect field NoSuchClass.Coins 20", "expected field NoSuchClass.Coins 20 got: no live NoSuchClass (class not registered)"},
+        FailCase{"expect field NoSuchClass.Coins 20",
+                 "expected field NoSuchClass.Coins 20 got: no live NoSuchClass (class not registered)"},
         FailCase{"expect prefs totalcoins int 20", "expected prefs totalcoins int 20 got absent"},
         FailCase{"expect timescale 0", "expected timescale 0 got 1"},
         FailCase{"expect log \"never written\"", "expected log \"never written\" got "},

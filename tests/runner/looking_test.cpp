@@ -33,11 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, Looks,
     ::testing::Values(
         Look{"expect field RunnerProbe.count 3", true, ""}, Look{"expect field RunnerProbe.count 3.00001", true, ""},
-        Look{"expect field RunnerProbe.count 4", false, "got 3"},
-        Look{"expect field RunnerProbe.ratio 0.25", true, ""}, Look{"expect field RunnerProbe.ratio 0.25009", true, ""},
-        Look{"expect field RunnerProbe.ratio 0.2502", false, "got 0.25"},
-        Look{"expect field RunnerProbe.flag true", true, ""}, Look{"expect field RunnerProbe.flag 1", false, "got true"},
-        Look{"expect field RunnerProbe.label \"hello\"", true, ""},
+        Look{"expect field RunnerProbe.count 4", false, "got 3"}, Look{"expect field RunnerProbe.ratio 0.25", true, ""},
+        Look{"expect field RunnerProbe.ratio 0.25009", true, ""},
+        Look{"expect field RunnerProbe.ratio 0.2502", false, "got 0.25"}, Look{"expect field RunnerProbe.flag true", true, ""},
+        Look{"expect field RunnerProbe.flag 1", false, "got true"}, Look{"expect field RunnerProbe.label \"hello\"", true, ""},
         Look{"expect field RunnerProbe.label \"Hello\"", false, "got \"hello\""},
         // an object by name, quoted when it has spaces, or as the same object through a reference
         Look{"expect field RunnerProbe.target \"Main Camera\"", true, ""},
@@ -45,33 +44,31 @@ INSTANTIATE_TEST_SUITE_P(
         Look{"expect field RunnerProbe.target /Box/1", true, ""},
         Look{"expect field RunnerProbe.target @RunnerProbe.items[0]", false, "got Main Camera"},
         Look{"expect field RunnerProbe.target none", false, "got Main Camera"},
-        Look{"expect field RunnerProbe.items[1] b", true, ""},
-        Look{"expect field RunnerProbe.items \"[a, b]\"", true, ""},
+        Look{"expect field RunnerProbe.items[1] b", true, ""}, Look{"expect field RunnerProbe.items \"[a, b]\"", true, ""},
         Look{"expect field RunnerProbe.clip runner-beep", true, ""},
         Look{"expect field RunnerProbe.clip @RunnerProbe.clips[0]", true, ""},
         Look{"expect field RunnerProbe.clip @RunnerProbe.clips[1]", false, "got runner-beep"},
         Look{"expect field RunnerProbe.stick none", true, ""},
         Look{"expect field RunnerProbe.count @RunnerProbe.clips[7]", false,
              "got: @RunnerProbe.clips[7] cannot be followed: RunnerProbe.clips has 2 entries, no [7]"},
-        Look{"expect static RunnerProbe.shared 1.5", true, ""},
-        Look{"expect static RunnerProbe.instance Holder", true, ""},
+        Look{"expect static RunnerProbe.shared 1.5", true, ""}, Look{"expect static RunnerProbe.instance Holder", true, ""},
         Look{"expect static RunnerProbe.speed 1", false, "got: RunnerProbe has no class-wide value speed"}),
     [](const auto& info) { return caseName(info.index, info.param.line); });
 
 INSTANTIATE_TEST_SUITE_P(
     Objects, Looks,
-    ::testing::Values(
-        Look{"expect tag /Box/0 coin", true, ""}, Look{"expect tag /Box/1 coin", false, "got wall"},
-        Look{"expect active /Box/b/inner true", true, ""}, Look{"expect children /Box 4", true, ""},
-        Look{"expect children /Box/b 2", false, "got 1"},
-        Look{"expect position /Box/0 0 0 0", true, ""}, Look{"expect position /Box/0 0 0.01 0", false, "got 0 0 0"},
-        Look{"expect text /Box \"x\"", false, "got: no text label on Box or below it"},
-        Look{"expect audio /Box playing", false, "got: no audio player on Box"},
-        Look{"expect enabled /Box collider true", false, "got: no collider on Box or below it"},
-        Look{"expect enabled /Holder RunnerProbe true", true, ""},
-        Look{"expect enabled /Box Nonsense true", false, "got: no behaviour class or component kind named Nonsense"},
-        Look{"expect scene-loads 2", true, ""}, Look{"expect timescale 1", true, ""},
-        Look{"expect ad-requests interstitial 0", true, ""}),
+    ::testing::Values(Look{"expect tag /Box/0 coin", true, ""}, Look{"expect tag /Box/1 coin", false, "got wall"},
+                      Look{"expect active /Box/b/inner true", true, ""}, Look{"expect children /Box 4", true, ""},
+                      Look{"expect children /Box/b 2", false, "got 1"}, Look{"expect position /Box/0 0 0 0", true, ""},
+                      Look{"expect position /Box/0 0 0.01 0", false, "got 0 0 0"},
+                      Look{"expect text /Box \"x\"", false, "got: no text label on Box or below it"},
+                      Look{"expect audio /Box playing", false, "got: no audio player on Box"},
+                      Look{"expect enabled /Box collider true", false, "got: no collider on Box or below it"},
+                      Look{"expect enabled /Holder RunnerProbe true", true, ""},
+                      Look{"expect enabled /Box Nonsense true", false,
+                           "got: no behaviour class or component kind named Nonsense"},
+                      Look{"expect scene-loads 2", true, ""}, Look{"expect timescale 1", true, ""},
+                      Look{"expect ad-requests interstitial 0", true, ""}),
     [](const auto& info) { return caseName(info.index, info.param.line); });
 
 TEST_F(RunnerTest, WidgetsAnimatorsAndAudio) {
@@ -182,7 +179,8 @@ TEST_P(SinceStart, LogSceneLoadsAndAdRequestsCountFromTheRunsStart) {
             0)
       << err.str();
   // the run ended on "scene built": the new run's own "scene built" must not be lost in it
-  EXPECT_EQ(run(std::string(GetParam()) + "\n"
+  EXPECT_EQ(run(std::string(GetParam()) +
+                "\n"
                 "expect log \"scene built\"\nexpect nolog \"picked up\"\nexpect scene-loads 1\n"
                 "expect ad-requests interstitial 0\nexpect ad-requests rewarded 0\nexpect ad-requests banner 0\n"),
             0)
@@ -196,10 +194,11 @@ INSTANTIATE_TEST_SUITE_P(Restarts, SinceStart, ::testing::Values("start", "relau
                          [](const auto& info) { return std::string(info.param); });
 
 TEST_F(RunnerTest, PrefsRoundTripAndTypes) {
-  EXPECT_EQ(run("prefs int Coin 40\nprefs float music 0.5\nprefs text LastTimeClicked \"6391\"\nprefs int Gone 1\nprefs erase Gone\n"
-                "expect prefs Coin int 40\nexpect prefs music float 0.5\nexpect prefs LastTimeClicked text \"6391\"\n"
-                "expect prefs Gone absent\n"),
-            0)
+  EXPECT_EQ(
+      run("prefs int Coin 40\nprefs float music 0.5\nprefs text LastTimeClicked \"6391\"\nprefs int Gone 1\nprefs erase Gone\n"
+          "expect prefs Coin int 40\nexpect prefs music float 0.5\nexpect prefs LastTimeClicked text \"6391\"\n"
+          "expect prefs Gone absent\n"),
+      0)
       << err();
   EXPECT_EQ(run("expect prefs Coin float 40\n"), 1);
   EXPECT_EQ(err(), "t.scn:1: expected prefs Coin float 40 got int 40\n");

@@ -35,26 +35,25 @@ TEST_P(Paths, ResolveOrSayWhichStepFailed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Paths,
-    ::testing::Values(
-        PathCase{"/Box", "Box", ""}, PathCase{"/Box/0", "a", ""}, PathCase{"/Box/3", "7", ""},
-        PathCase{"/Box/b/inner", "inner", ""}, PathCase{"/Box/2/0", "inner", ""},
-        PathCase{"/Box/tag:coin#0", "a", ""}, PathCase{"/Box/tag:coin#1", "b", ""},
-        PathCase{"/Box/tag:wall#0", "Main Camera", ""},
-        PathCase{R"(/Box/"Main Camera")", "Main Camera", ""}, PathCase{R"("/Box/Main Camera")", "Main Camera", ""},
-        // a quoted step is a name even when it reads as a number
-        PathCase{R"(/Box/"7")", "7", ""},
-        PathCase{"@RunnerProbe.target", "Main Camera", ""}, PathCase{"@RunnerProbe.items[1]", "b", ""},
-        PathCase{"@RunnerProbe.items[1]/0", "inner", ""},
-        PathCase{"/Box/4", "", "no child 4 under /Box (children: 0 a [coin], 1 Main Camera [wall], 2 b [coin], 3 7)"},
-        PathCase{"/Box/tag:coin#2", "", "no child tag:coin#2 under /Box"},
-        PathCase{"/Box/b/nothing", "", "no child nothing under /Box/b (children: 0 inner)"},
-        PathCase{"/Nope/0", "", "no root named Nope (roots: Box, Holder)"},
-        PathCase{"@RunnerProbe.items[5]", "", "RunnerProbe.items has 2 entries, no [5]"},
-        PathCase{"@RunnerProbe.items", "", "is a list: give an index"},
-        PathCase{"@RunnerProbe.count", "", "@RunnerProbe.count is not an object (it holds 3)"},
-        PathCase{"@RunnerProbe.label[0]", "", "RunnerProbe.label is not a list"},
-        PathCase{"@RunnerProbe.nothing", "", "RunnerProbe has no field nothing"},
-        PathCase{"@NotAClass.x", "", "no live NotAClass (class not registered)"}),
+    ::testing::Values(PathCase{"/Box", "Box", ""}, PathCase{"/Box/0", "a", ""}, PathCase{"/Box/3", "7", ""},
+                      PathCase{"/Box/b/inner", "inner", ""}, PathCase{"/Box/2/0", "inner", ""},
+                      PathCase{"/Box/tag:coin#0", "a", ""}, PathCase{"/Box/tag:coin#1", "b", ""},
+                      PathCase{"/Box/tag:wall#0", "Main Camera", ""}, PathCase{R"(/Box/"Main Camera")", "Main Camera", ""},
+                      PathCase{R"("/Box/Main Camera")", "Main Camera", ""},
+                      // a quoted step is a name even when it reads as a number
+                      PathCase{R"(/Box/"7")", "7", ""}, PathCase{"@RunnerProbe.target", "Main Camera", ""},
+                      PathCase{"@RunnerProbe.items[1]", "b", ""}, PathCase{"@RunnerProbe.items[1]/0", "inner", ""},
+                      PathCase{"/Box/4", "",
+                               "no child 4 under /Box (children: 0 a [coin], 1 Main Camera [wall], 2 b [coin], 3 7)"},
+                      PathCase{"/Box/tag:coin#2", "", "no child tag:coin#2 under /Box"},
+                      PathCase{"/Box/b/nothing", "", "no child nothing under /Box/b (children: 0 inner)"},
+                      PathCase{"/Nope/0", "", "no root named Nope (roots: Box, Holder)"},
+                      PathCase{"@RunnerProbe.items[5]", "", "RunnerProbe.items has 2 entries, no [5]"},
+                      PathCase{"@RunnerProbe.items", "", "is a list: give an index"},
+                      PathCase{"@RunnerProbe.count", "", "@RunnerProbe.count is not an object (it holds 3)"},
+                      PathCase{"@RunnerProbe.label[0]", "", "RunnerProbe.label is not a list"},
+                      PathCase{"@RunnerProbe.nothing", "", "RunnerProbe has no field nothing"},
+                      PathCase{"@NotAClass.x", "", "no live NotAClass (class not registered)"}),
     [](const auto& info) { return caseName(info.index, info.param.path); });
 
 TEST_F(RunnerTest, ExistsIsFalseForWhatIsGoneButFailsForATypo) {
@@ -63,7 +62,9 @@ TEST_F(RunnerTest, ExistsIsFalseForWhatIsGoneButFailsForATypo) {
   // destroyed during this frame: gone at once for the script, though its slot lasts to the frame's end
   kv::destroy(kv::findRoot("Box").child(2));
   EXPECT_EQ(run("expect exists @RunnerProbe.items[1] false\nexpect children /Box 3\nexpect exists /Box/tag:coin#1 false\n"
-                "expect exists /Box/3 false\nexpect exists /Box/2/inner false\nexpect exists /Box/2 true\n"), 0) << err();
+                "expect exists /Box/3 false\nexpect exists /Box/2/inner false\nexpect exists /Box/2 true\n"),
+            0)
+      << err();
   EXPECT_EQ(run("expect exists @RunnerProbe.nothing false\n"), 1);
   EXPECT_NE(err().find("got: RunnerProbe has no field nothing"), std::string::npos) << err();
 }
@@ -91,7 +92,8 @@ TEST_F(RunnerTest, LiveInstanceIsTheCreatedOneAndPrefersTheClassReference) {
   });
   game_.engine().requestLoad(0);
   EXPECT_EQ(run("frame\ncall RunnerProbe.Bump\n"), 1);
-  EXPECT_EQ(err(), "t.scn:2: expected call RunnerProbe.Bump got: no live RunnerProbe (its object Sleeping never became active)\n");
+  EXPECT_EQ(err(),
+            "t.scn:2: expected call RunnerProbe.Bump got: no live RunnerProbe (its object Sleeping never became active)\n");
   game_.engine().setSceneBuilder([] { kv::createObject("Empty"); });
   game_.engine().requestLoad(0);
   EXPECT_EQ(run("frame\nexpect field RunnerProbe.count 1\n"), 1);

@@ -31,19 +31,18 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Words,
     ::testing::Values(
         WordsCase{"frame 60", {"frame", "60"}, {false, false}},
-        WordsCase{"  expect\ttext   /UI \"Hello world\"  ", {"expect", "text", "/UI", "Hello world"}, {false, false, false, true}},
+        WordsCase{
+            "  expect\ttext   /UI \"Hello world\"  ", {"expect", "text", "/UI", "Hello world"}, {false, false, false, true}},
         WordsCase{R"(prefs text K "say \"hi\"")", {"prefs", "text", "K", "say \"hi\""}, {false, false, false, true}},
         WordsCase{R"(x "back\\slash")", {"x", "back\\slash"}, {false, true}},
-        WordsCase{R"(x "two\nlines")", {"x", "two\nlines"}, {false, true}},
-        WordsCase{R"(x "")", {"x", ""}, {false, true}},
-        WordsCase{"frame 3 # three frames", {"frame", "3"}, {false, false}},
-        WordsCase{"# a whole comment", {}, {}},
+        WordsCase{R"(x "two\nlines")", {"x", "two\nlines"}, {false, true}}, WordsCase{R"(x "")", {"x", ""}, {false, true}},
+        WordsCase{"frame 3 # three frames", {"frame", "3"}, {false, false}}, WordsCase{"# a whole comment", {}, {}},
         WordsCase{"expect exists @GameManager.levels/3/tag:coin#0 true",
-                  {"expect", "exists", "@GameManager.levels/3/tag:coin#0", "true"}, {false, false, false, false}},
+                  {"expect", "exists", "@GameManager.levels/3/tag:coin#0", "true"},
+                  {false, false, false, false}},
         WordsCase{R"(x "a # not a comment" y)", {"x", "a # not a comment", "y"}, {false, true, false}},
         WordsCase{R"(press /"Main Camera"/0)", {"press", "/Main Camera/0"}, {false, true}},
-        WordsCase{"x a\\b", {"x", "a\\b"}, {false, false}},
-        WordsCase{"crlf\r", {"crlf"}, {false}}),
+        WordsCase{"x a\\b", {"x", "a\\b"}, {false, false}}, WordsCase{"crlf\r", {"crlf"}, {false}}),
     [](const auto& info) { return caseName(info.index, info.param.line); });
 
 TEST(Words, RawKeepsTheQuotesForPaths) {

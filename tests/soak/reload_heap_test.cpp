@@ -42,7 +42,8 @@ TEST(ReloadHeap, ManyReloadsHoldNoMoreThanTheFirst) {
   // The first levels only: the same objects, components and behaviours per level as the full
   // set, at a fraction of the time a reload of all fifty takes under the sanitizers.
   const std::filesystem::path shipped = content::levelFolder();
-  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / ("karvelo-reload-" + std::to_string(::getpid()));
+  const std::filesystem::path folder =
+      std::filesystem::path(testing::TempDir()) / ("karvelo-reload-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   for (const char* name : {"level_00.txt", "level_01.txt", "level_02.txt"})
@@ -60,8 +61,8 @@ TEST(ReloadHeap, ManyReloadsHoldNoMoreThanTheFirst) {
     if (HasFatalFailure()) return;
   }
   const std::int64_t last = soak::heapBytesInUse();
-  EXPECT_LE(last - first, kSlackBytes) << "heap after the first reload " << first << " bytes, after " << kReloads
-                                       << " more " << last << " bytes";
+  EXPECT_LE(last - first, kSlackBytes) << "heap after the first reload " << first << " bytes, after " << kReloads << " more "
+                                       << last << " bytes";
   std::filesystem::remove_all(folder);
 }
 

@@ -25,8 +25,8 @@
 #include "content/level_format/level_files.h"
 #include "content/scene/scene0.h"
 #include "engine/core/engine.h"
-#include "tests/soak/heap_count.h"
 #include "platform/std_compat.h"
+#include "tests/soak/heap_count.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ int usage() {
   std::cerr << "usage: soak_run [--seconds S] [--game N] [--levels DIR]\n"
                "  --seconds S   game seconds to play (default 3600)\n"
                "  --game N      levels to a game, continued one from the other (default 5)\n"
-               "  --levels DIR  the level files (default: " << content::levelFolder() << ")\n";
+               "  --levels DIR  the level files (default: "
+            << content::levelFolder() << ")\n";
   return 2;
 }
 
@@ -142,8 +143,8 @@ int main(int argc, char** argv) {
     const Census now = takeCensus();
     const auto key = std::make_pair(frame.level, frame.entry);
     std::cout << std::setw(4) << games << std::setw(6) << frame.level << " "
-              << (frame.entry == bot::Entry::FromMenu ? "menu     " : "continue ") << std::setw(9) << now.objects
-              << std::setw(10) << now.sequences << std::setw(7) << now.tweens << std::setw(5) << pool << std::setw(10)
+              << (frame.entry == bot::Entry::FromMenu ? "menu     " : "continue ") << std::setw(9) << now.objects << std::setw(10)
+              << now.sequences << std::setw(7) << now.tweens << std::setw(5) << pool << std::setw(10)
               << static_cast<std::int64_t>(kib(soak::heapBytesInUse())) << "\n";
     if (auto seen = lastStart.find(key); seen != lastStart.end() && !(now <= seen->second)) {
       std::cout << "level " << frame.level << " started with more alive than at its last start (" << seen->second.objects
@@ -182,8 +183,8 @@ int main(int argc, char** argv) {
   auto tooMuch = [](std::int64_t start, std::int64_t end) {
     return static_cast<double>(end) > static_cast<double>(start) * (1 + kHeapGrowth) + static_cast<double>(kHeapSlack);
   };
-  std::cout << std::fixed << std::setprecision(1) << "played " << played << " s of game time, " << levelsPlayed
-            << " levels in " << games << " games, " << wall << " s wall\n"
+  std::cout << std::fixed << std::setprecision(1) << "played " << played << " s of game time, " << levelsPlayed << " levels in "
+            << games << " games, " << wall << " s wall\n"
             << "heap (operator new) after warm-up " << kib(warmUpHeap) << " KiB, at the end " << kib(endHeap) << " KiB\n";
   if (tooMuch(warmUpHeap, endHeap)) {
     std::cout << "the heap grew more than 5% + 512 KiB\n";

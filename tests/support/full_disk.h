@@ -60,7 +60,9 @@ class FullDisk {
         p->pMethods = nullptr;
         return r;
       };
-      methods.xRead = [](sqlite3_file* p, void* buf, int n, sqlite3_int64 at) { return real(p)->pMethods->xRead(real(p), buf, n, at); };
+      methods.xRead = [](sqlite3_file* p, void* buf, int n, sqlite3_int64 at) {
+        return real(p)->pMethods->xRead(real(p), buf, n, at);
+      };
       methods.xWrite = [](sqlite3_file* p, const void* buf, int n, sqlite3_int64 at) {
         if (full()) return SQLITE_FULL;
         return real(p)->pMethods->xWrite(real(p), buf, n, at);
@@ -77,11 +79,17 @@ class FullDisk {
       methods.xShmMap = [](sqlite3_file* p, int region, int size, int extend, void volatile** out) {
         return real(p)->pMethods->xShmMap(real(p), region, size, extend, out);
       };
-      methods.xShmLock = [](sqlite3_file* p, int offset, int n, int flags) { return real(p)->pMethods->xShmLock(real(p), offset, n, flags); };
+      methods.xShmLock = [](sqlite3_file* p, int offset, int n, int flags) {
+        return real(p)->pMethods->xShmLock(real(p), offset, n, flags);
+      };
       methods.xShmBarrier = [](sqlite3_file* p) { real(p)->pMethods->xShmBarrier(real(p)); };
       methods.xShmUnmap = [](sqlite3_file* p, int deleteFlag) { return real(p)->pMethods->xShmUnmap(real(p), deleteFlag); };
-      methods.xFetch = [](sqlite3_file* p, sqlite3_int64 at, int n, void** out) { return real(p)->pMethods->xFetch(real(p), at, n, out); };
-      methods.xUnfetch = [](sqlite3_file* p, sqlite3_int64 at, void* page) { return real(p)->pMethods->xUnfetch(real(p), at, page); };
+      methods.xFetch = [](sqlite3_file* p, sqlite3_int64 at, int n, void** out) {
+        return real(p)->pMethods->xFetch(real(p), at, n, out);
+      };
+      methods.xUnfetch = [](sqlite3_file* p, sqlite3_int64 at, void* page) {
+        return real(p)->pMethods->xUnfetch(real(p), at, page);
+      };
     }
     f->header.pMethods = &methods;
     return rc;

@@ -94,8 +94,7 @@ void World::Impl::gatherTouches(CharacterRecord& c) {
   c.nextTouches.insert(c.nextTouches.end(), c.blockers.begin(), c.blockers.end());
   c.blockers.clear();
   sortUnique(c.nextTouches);
-  forEachNew(c.touches, c.nextTouches,
-             [&](const Touch& t) { events.solidContacts.push_back({c.userId, t.userId}); });
+  forEachNew(c.touches, c.nextTouches, [&](const Touch& t) { events.solidContacts.push_back({c.userId, t.userId}); });
   std::swap(c.touches, c.nextTouches);
 }
 
@@ -113,15 +112,16 @@ void World::Impl::gatherTriggerEntries() {
     if (volume->userId == other->userId) continue;
     // Bullet drops a pair some frames after its bounds part; the bounds themselves are current.
     if (!TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax)) continue;
-    const Separation s = separation(*volume->convex(), volume->object->getWorldTransform(), *other->convex(),
-                                    other->object->getWorldTransform());
+    const Separation s =
+        separation(*volume->convex(), volume->object->getWorldTransform(), *other->convex(), other->object->getWorldTransform());
     if (!s.found || s.distance >= 0) continue;
     const std::uint64_t key = (std::uint64_t{volume->serial} << 32) | other->serial;
     nextOverlaps.push_back({key, volume->userId, other->userId});
   }
   std::sort(nextOverlaps.begin(), nextOverlaps.end());
-  forEachNew(overlaps, nextOverlaps,
-             [&](const Overlap& o) { events.triggerEntries.push_back({o.triggerUserId, o.otherUserId}); });
+  forEachNew(overlaps, nextOverlaps, [&](const Overlap& o) {
+    events.triggerEntries.push_back({o.triggerUserId, o.otherUserId});
+  });
   std::swap(overlaps, nextOverlaps);
 }
 

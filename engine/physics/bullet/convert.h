@@ -11,8 +11,8 @@ namespace engine::physics {
 // Bullet's bounds tree does not survive a NaN or an infinity; such input is refused at the door.
 inline bool isFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 inline bool isFinite(const Pose& p) {
-  return isFinite(p.position) && std::isfinite(p.rotation.x) && std::isfinite(p.rotation.y) &&
-         std::isfinite(p.rotation.z) && std::isfinite(p.rotation.w);
+  return isFinite(p.position) && std::isfinite(p.rotation.x) && std::isfinite(p.rotation.y) && std::isfinite(p.rotation.z) &&
+         std::isfinite(p.rotation.w);
 }
 
 inline btVector3 toBullet(Vec3 v) { return {v.x, v.y, v.z}; }

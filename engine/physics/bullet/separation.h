@@ -6,7 +6,7 @@ namespace engine::physics {
 
 struct Separation {
   bool found = false;
-  btScalar distance = 0;  // negative: overlapping by that depth
+  btScalar distance = 0;      // negative: overlapping by that depth
   btVector3 normal{0, 0, 0};  // unit, from b toward a: the way out for a
 };
 
