@@ -36,6 +36,9 @@ struct AnimatorParam {
 };
 
 struct AnimatorComponent : ComponentOf<AnimatorComponent> {
+  // The character clip set's states (`state`): what a host watching the scene sees of a death
+  // or a win.
+  enum CharacterState : int { kLocomotion = 0, kDeath = 1, kWin = 2 };
   kv::ClipSet clips = kv::ClipSet::None;
   float speed = 1;
   std::unordered_map<std::string, AnimatorParam> params;

@@ -177,7 +177,8 @@ void Engine::tickAnimators(float dt) {
         };
         auto win = a->params.find("Win");
         const bool winning = win != a->params.end() && win->second.flag;
-        constexpr int kLocomotion = 0, kDeath = 1, kWin = 2;
+        constexpr int kLocomotion = AnimatorComponent::kLocomotion, kDeath = AnimatorComponent::kDeath,
+                      kWin = AnimatorComponent::kWin;
         if (trig("death")) { a->state = kDeath; a->stateTime = 0; }
         else if (a->state == kDeath && trig("Revive")) { a->state = kLocomotion; a->stateTime = 0; }
         else if (a->state != kDeath && winning && a->state != kWin) { a->state = kWin; a->stateTime = 0; }

@@ -1,0 +1,68 @@
+#include "engine/bridge/play_moments.h"
+
+#include <variant>
+
+#include "engine/audio/decibels.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+
+namespace engine::bridge {
+
+namespace {
+std::uint64_t key(kv::ObjectId id) { return (std::uint64_t{id.slot} << 32) | id.generation; }
+}  // namespace
+
+PlayMoments::PlayMoments(Engine& engine, PlayMomentsListener listener)
+    : engine_(engine), listener_(std::move(listener)) {}
+
+// A level is played while the play-mode record is alive and its object is up: from choosing a
+// level until the reload back to the menu, panels (pause, game over, victory) included.
+bool PlayMoments::levelPlayed() const {
+  const kv::ClassInfo* cls = kv::findClass("GameManager");
+  const kv::StaticInfo* ref = cls ? cls->staticField("instance") : nullptr;
+  if (!ref) return false;
+  const kv::FieldValue v = ref->get();
+  const auto* o = std::get_if<kv::Object>(&v);
+  return o && *o && o->activeInHierarchy();
+}
+
+// The effects mixer's exposed volume, as the sliders set it: at its floor the effects are off.
+bool PlayMoments::effectsAudible() {
+  if (MixerState* m = engine_.mixer(engine_.mixerId("SFX"))) {
+    if (auto it = m->params.find("VolumeSFX"); it != m->params.end()) return it->second > audio::kSilentDecibels;
+  }
+  return true;
+}
+
+void PlayMoments::afterFrame(float) {
+  const bool playing = levelPlayed();
+  if (playing != playing_) {
+    playing_ = playing;
+    if (listener_.playing) listener_.playing(playing);
+  }
+  const bool audible = effectsAudible();
+  if (audible != audible_) {
+    audible_ = audible;
+    if (listener_.sound) listener_.sound(audible);
+  }
+  // The character's animator enters its death state on every death (a revive leaves it) and
+  // its win state at the goal; each entry is one moment.
+  World& world = engine_.world();
+  for (kv::ObjectId id : world.objectsWith(kv::ComponentKind::Animator)) {
+    const ObjectRecord* r = world.get(id);
+    if (!r || !r->activeInHierarchy) continue;
+    const auto* a = static_cast<const AnimatorComponent*>(
+        r->components[static_cast<std::size_t>(kv::ComponentKind::Animator)].get());
+    if (!a || a->clips != kv::ClipSet::Character) continue;
+    int& seen = characterStates_.try_emplace(key(id), AnimatorComponent::kLocomotion).first->second;
+    if (seen == a->state) continue;
+    seen = a->state;
+    if (!listener_.moment) continue;
+    if (a->state == AnimatorComponent::kDeath) listener_.moment(PlayMoment::Death);
+    if (a->state == AnimatorComponent::kWin) listener_.moment(PlayMoment::Win);
+  }
+}
+
+void PlayMoments::sceneUnloaded() { characterStates_.clear(); }
+
+}  // namespace engine::bridge
