@@ -1,6 +1,6 @@
 #include "flow/Keys.h"
 
-#include <charconv>
+#include "platform/std_compat.h"
 
 namespace keys {
 
@@ -11,7 +11,7 @@ bool parseMoment(std::string_view text, std::uint64_t& out) {
   for (char c : text)
     if (c < '0' || c > '9') return false;
   std::uint64_t v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  const auto [end, ec] = kv::fromChars(text.data(), text.data() + text.size(), v);
   if (ec != std::errc() || end != text.data() + text.size()) return false;
   out = v;
   return true;

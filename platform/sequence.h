@@ -5,10 +5,11 @@
 // Waits count game time (scaled): at time scale 0 they stand still. A sequence is owned by
 // the behaviour that started it (see Behaviour::start).
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/std_compat.h"
 
 namespace kv {
 
@@ -17,23 +18,23 @@ class TimedSequence;
 namespace detail {
 struct SequencePromise;
 // Engine side: called by the awaiters below when a sequence suspends.
-void waitSeconds(std::coroutine_handle<SequencePromise> h, double seconds);
-void waitFrame(std::coroutine_handle<SequencePromise> h);
-void sequenceFinished(std::coroutine_handle<SequencePromise> h);
-void sequenceFailed(std::coroutine_handle<SequencePromise> h, std::exception_ptr e);
+void waitSeconds(kv::coroutine_handle<SequencePromise> h, double seconds);
+void waitFrame(kv::coroutine_handle<SequencePromise> h);
+void sequenceFinished(kv::coroutine_handle<SequencePromise> h);
+void sequenceFailed(kv::coroutine_handle<SequencePromise> h, std::exception_ptr e);
 
 struct SequencePromise {
   std::uint32_t slot = 0;  // the engine's bookkeeping
   TimedSequence get_return_object();
-  std::suspend_always initial_suspend() noexcept { return {}; }
+  kv::suspend_always initial_suspend() noexcept { return {}; }
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
-    void await_suspend(std::coroutine_handle<SequencePromise> h) noexcept { sequenceFinished(h); }
+    void await_suspend(kv::coroutine_handle<SequencePromise> h) noexcept { sequenceFinished(h); }
     void await_resume() noexcept {}
   };
   FinalAwaiter final_suspend() noexcept { return {}; }
   void return_void() {}
-  void unhandled_exception() { sequenceFailed(std::coroutine_handle<SequencePromise>::from_promise(*this), std::current_exception()); }
+  void unhandled_exception() { sequenceFailed(kv::coroutine_handle<SequencePromise>::from_promise(*this), std::current_exception()); }
 };
 }  // namespace detail
 
@@ -42,7 +43,7 @@ class TimedSequence {
  public:
   using promise_type = detail::SequencePromise;
   TimedSequence() = default;
-  explicit TimedSequence(std::coroutine_handle<promise_type> h) : h_(h) {}
+  explicit TimedSequence(kv::coroutine_handle<promise_type> h) : h_(h) {}
   TimedSequence(TimedSequence&& o) noexcept : h_(std::exchange(o.h_, {})) {}
   TimedSequence& operator=(TimedSequence&& o) noexcept {
     if (this != &o) { if (h_) h_.destroy(); h_ = std::exchange(o.h_, {}); }
@@ -51,27 +52,27 @@ class TimedSequence {
   TimedSequence(const TimedSequence&) = delete;
   TimedSequence& operator=(const TimedSequence&) = delete;
   ~TimedSequence() { if (h_) h_.destroy(); }
-  std::coroutine_handle<promise_type> release() { return std::exchange(h_, {}); }
+  kv::coroutine_handle<promise_type> release() { return std::exchange(h_, {}); }
 
  private:
-  std::coroutine_handle<promise_type> h_;
+  kv::coroutine_handle<promise_type> h_;
 };
 
 inline TimedSequence detail::SequencePromise::get_return_object() {
-  return TimedSequence(std::coroutine_handle<SequencePromise>::from_promise(*this));
+  return TimedSequence(kv::coroutine_handle<SequencePromise>::from_promise(*this));
 }
 
 // Wait this many seconds of game time.
 struct WaitSeconds {
   double seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<detail::SequencePromise> h) const { detail::waitSeconds(h, seconds); }
+  void await_suspend(kv::coroutine_handle<detail::SequencePromise> h) const { detail::waitSeconds(h, seconds); }
   void await_resume() const noexcept {}
 };
 // Wait until the next frame.
 struct WaitFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<detail::SequencePromise> h) const { detail::waitFrame(h); }
+  void await_suspend(kv::coroutine_handle<detail::SequencePromise> h) const { detail::waitFrame(h); }
   void await_resume() const noexcept {}
 };
 inline WaitSeconds seconds(double s) { return {s}; }

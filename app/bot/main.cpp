@@ -5,7 +5,6 @@
 // the menu, each next one continued from the victory panel of the last. Exits 0 when every
 // level played was won with three stars within its time bound, 1 otherwise, 2 on a wrong
 // command line.
-#include <charconv>
 #include <climits>
 #include <iostream>
 #include <string>
@@ -17,6 +16,7 @@
 #include "app/bot/run_report.h"
 #include "content/level_format/level_files.h"
 #include "content/scene/scene0.h"
+#include "platform/std_compat.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ int usage() {
 
 template <class T>
 bool parse(std::string_view text, T& out) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  const auto [end, error] = kv::fromChars(text.data(), text.data() + text.size(), out);
   return error == std::errc() && end == text.data() + text.size();
 }
 

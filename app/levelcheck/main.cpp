@@ -1,13 +1,13 @@
 // karvelo-levelcheck [--show N] [DIR]: checks every level file of DIR (the shipped levels by
 // default), prints the proven route of each and every problem, and exits 1 when any level
 // fails. --show N also draws level N's route on its grid.
-#include <charconv>
 #include <iostream>
 #include <optional>
 #include <string_view>
 
 #include "app/levelcheck/level_check.h"
 #include "app/levelcheck/report_table.h"
+#include "platform/std_compat.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     if (arg == "--show" && i + 1 < argc) {
       const std::string_view number = argv[++i];
       int n = 0;
-      const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), n);
+      const auto [end, error] = kv::fromChars(number.data(), number.data() + number.size(), n);
       if (error != std::errc() || end != number.data() + number.size()) return usage();
       show = n;
     } else if (!arg.empty() && arg[0] != '-' && !directory) {

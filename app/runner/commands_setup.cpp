@@ -1,10 +1,10 @@
 // Set-up: the store, the connection, the ad network's answers, the system, the clock, dt.
-#include <charconv>
 #include <cmath>
 
 #include "app/runner/commands.h"
 #include "app/runner/values.h"
 #include "engine/ads/simulated_ad_client.h"
+#include "platform/std_compat.h"
 
 namespace scenario {
 
@@ -22,7 +22,7 @@ std::string checkClock(Args a) {
   for (char c : t)
     if (c < '0' || c > '9') return "expected ticks (100 ns since 0001-01-01) or +S, got " + t;
   std::uint64_t ticks = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), ticks);
+  const auto [end, ec] = kv::fromChars(t.data(), t.data() + t.size(), ticks);
   return ec == std::errc() && end == t.data() + t.size() ? "" : "ticks out of range: " + t;
 }
 
@@ -84,7 +84,7 @@ void addSetupCommands(CommandTable& table) {
                  parseNumber(t.substr(1), seconds);
                  app.advance(seconds);
                } else {
-                 std::from_chars(t.data(), t.data() + t.size(), app.clock);
+                 kv::fromChars(t.data(), t.data() + t.size(), app.clock);
                }
                return Verdict::pass();
              }});

@@ -1,6 +1,6 @@
 #include "app/runner/script_path.h"
 
-#include <charconv>
+#include "platform/std_compat.h"
 
 namespace scenario {
 
@@ -15,7 +15,7 @@ bool allDigits(std::string_view s) {
 
 bool toIndex(std::string_view s, std::size_t& out) {
   if (!allDigits(s)) return false;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  const auto [end, ec] = kv::fromChars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size();
 }
 

@@ -1,14 +1,15 @@
 #include "app/runner/values.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "platform/std_compat.h"
 
 namespace scenario {
 
 bool parseInt(std::string_view text, std::int64_t& out) {
   if (text.empty()) return false;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  const auto [end, ec] = kv::fromChars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
 }
 
@@ -18,7 +19,7 @@ bool parseNumber(std::string_view text, double& out) {
   for (char c : text)
     if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) return false;
   if (text.front() == '+') text.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  const auto [end, ec] = kv::fromChars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 

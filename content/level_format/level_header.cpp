@@ -1,8 +1,9 @@
 #include "content/level_format/level_header.h"
 
-#include <charconv>
 #include <cstdio>
 #include <system_error>
+
+#include "platform/std_compat.h"
 
 namespace content {
 namespace {
@@ -40,7 +41,7 @@ std::optional<int> levelNumber(std::string_view value) {
 std::optional<float> cellSize(std::string_view value) {
   float size = 0.0f;
   const char* end = value.data() + value.size();
-  const auto [stop, error] = std::from_chars(value.data(), end, size);
+  const auto [stop, error] = kv::fromChars(value.data(), end, size);
   if (error != std::errc() || stop != end) return std::nullopt;
   // Written so that NaN fails too.
   if (!(size >= 0.5f && size <= 10.0f)) return std::nullopt;

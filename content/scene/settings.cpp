@@ -1,11 +1,11 @@
 #include "content/scene/settings.h"
 
-#include <charconv>
 #include <fstream>
 #include <map>
 #include <string>
 
 #include "platform/app.h"
+#include "platform/std_compat.h"
 
 namespace content {
 namespace {
@@ -49,7 +49,7 @@ std::string setting(std::string_view key, std::string_view fallback) {
 float settingFloat(std::string_view key, float fallback) {
   const std::string s = setting(key);
   float out = fallback;
-  if (!s.empty()) std::from_chars(s.data(), s.data() + s.size(), out);
+  if (!s.empty()) kv::fromChars(s.data(), s.data() + s.size(), out);
   return out;
 }
 

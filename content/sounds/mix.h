@@ -3,11 +3,11 @@
 // join without a seam. An effect's buffer simply ends.
 #pragma once
 #include <array>
-#include <compare>
 #include <cstddef>
 #include <map>
 #include <span>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "content/sounds/sounds.h"
@@ -18,7 +18,9 @@ namespace engine::sounds {
 struct NoteKey {
   std::string_view voice;
   std::array<double, 10> shape{};
-  auto operator<=>(const NoteKey&) const = default;
+  // Written out: the web build's library cannot default <=> over string_view and array.
+  friend bool operator<(const NoteKey& a, const NoteKey& b) { return std::tie(a.voice, a.shape) < std::tie(b.voice, b.shape); }
+  friend bool operator==(const NoteKey& a, const NoteKey& b) { return a.voice == b.voice && a.shape == b.shape; }
 };
 
 class Mix {

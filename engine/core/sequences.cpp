@@ -162,14 +162,14 @@ std::size_t Sequences::runningCount() const {
 // ---- the awaiters' side and the handle ----
 namespace kv {
 namespace detail {
-void waitSeconds(std::coroutine_handle<SequencePromise> h, double seconds) {
+void waitSeconds(kv::coroutine_handle<SequencePromise> h, double seconds) {
   engine::Sequences::current()->waitSeconds(h.promise().slot, seconds);
 }
-void waitFrame(std::coroutine_handle<SequencePromise> h) { engine::Sequences::current()->waitFrame(h.promise().slot); }
-void sequenceFinished(std::coroutine_handle<SequencePromise> h) {
+void waitFrame(kv::coroutine_handle<SequencePromise> h) { engine::Sequences::current()->waitFrame(h.promise().slot); }
+void sequenceFinished(kv::coroutine_handle<SequencePromise> h) {
   if (engine::Sequences::current()) engine::Sequences::current()->finished(h.promise().slot);
 }
-void sequenceFailed(std::coroutine_handle<SequencePromise> h, std::exception_ptr e) {
+void sequenceFailed(kv::coroutine_handle<SequencePromise> h, std::exception_ptr e) {
   std::string what = "unknown exception";
   try {
     std::rethrow_exception(e);

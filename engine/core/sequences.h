@@ -1,11 +1,11 @@
 // The timed-sequence scheduler: coroutines owned by behaviours, resumed between frames.
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <vector>
 
 #include "platform/scene.h"
 #include "platform/sequence.h"
+#include "platform/std_compat.h"
 
 namespace kv { class Behaviour; }
 
@@ -41,7 +41,7 @@ class Sequences {
  private:
   enum class State : std::uint8_t { Free, Running, WaitTime, WaitFrame, Done };
   struct Entry {
-    std::coroutine_handle<kv::detail::SequencePromise> handle;
+    kv::coroutine_handle<kv::detail::SequencePromise> handle;
     std::uint32_t generation = 0;
     kv::ObjectId owner{};
     std::uint32_t ownerSerial = 0;

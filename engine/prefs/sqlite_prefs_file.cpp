@@ -2,9 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <bit>
 #include <limits>
 #include <string>
+
+#include "platform/std_compat.h"
 
 namespace engine {
 namespace {
@@ -79,7 +80,7 @@ bool loadRow(sqlite3_stmt* st, std::string_view key, MemoryPrefsStore& values) {
   if (tag == static_cast<std::int64_t>(PrefsValueType::Float) && valueType == SQLITE_INTEGER) {
     const std::int64_t bits = sqlite3_column_int64(st, 2);
     if (bits < 0 || bits > std::numeric_limits<std::uint32_t>::max()) return false;
-    values.storeFloat(key, std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+    values.storeFloat(key, kv::bitCast<float>(static_cast<std::uint32_t>(bits)));
     return true;
   }
   if (tag == static_cast<std::int64_t>(PrefsValueType::Text) && valueType == SQLITE_TEXT) {
@@ -187,7 +188,7 @@ bool SqlitePrefsFile::writeInt(std::string_view key, std::int32_t value) {
 
 bool SqlitePrefsFile::writeFloat(std::string_view key, float value) {
   // The bits, not the number: SQLite would turn NaN into NULL and could not tell -0 from 0.
-  return upsert(key, PrefsValueType::Float, std::bit_cast<std::uint32_t>(value), {}, false);
+  return upsert(key, PrefsValueType::Float, kv::bitCast<std::uint32_t>(value), {}, false);
 }
 
 bool SqlitePrefsFile::writeText(std::string_view key, std::string_view value) {

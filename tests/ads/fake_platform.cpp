@@ -43,13 +43,13 @@ kv::SequenceHandle kv::Behaviour::start(TimedSequence sequence) {
   return {};
 }
 
-void kv::detail::waitSeconds(std::coroutine_handle<SequencePromise> h, double seconds) {
+void kv::detail::waitSeconds(kv::coroutine_handle<SequencePromise> h, double seconds) {
   adtest::platform().waiting.push_back(h);
   adtest::platform().waitLengths.push_back(seconds);
 }
-void kv::detail::waitFrame(std::coroutine_handle<SequencePromise> h) { adtest::platform().waiting.push_back(h); }
-void kv::detail::sequenceFinished(std::coroutine_handle<SequencePromise> h) { h.destroy(); }
-void kv::detail::sequenceFailed(std::coroutine_handle<SequencePromise>, std::exception_ptr) {
+void kv::detail::waitFrame(kv::coroutine_handle<SequencePromise> h) { adtest::platform().waiting.push_back(h); }
+void kv::detail::sequenceFinished(kv::coroutine_handle<SequencePromise> h) { h.destroy(); }
+void kv::detail::sequenceFailed(kv::coroutine_handle<SequencePromise>, std::exception_ptr) {
   adtest::platform().app.log("sequence failed");
 }
 bool kv::Object::activeInHierarchy() const { return adtest::platform().objectsActive; }

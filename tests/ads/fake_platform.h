@@ -2,7 +2,7 @@
 // with a settable system and connection, a counted scene load, and timed sequences that
 // wait until the test lets their waits pass. kv::ads() is the test's simulated client.
 #pragma once
-#include <coroutine>
+#include "platform/std_compat.h"
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -62,7 +62,7 @@ struct Platform {
   engine::SimulatedAdClient* ads = nullptr;
   int sceneLoads = 0;
   bool objectsActive = true;  // every object the controllers ask about is active in the hierarchy
-  std::vector<std::coroutine_handle<kv::detail::SequencePromise>> waiting;
+  std::vector<kv::coroutine_handle<kv::detail::SequencePromise>> waiting;
   std::vector<double> waitLengths;  // every seconds-wait asked for, in order
 };
 

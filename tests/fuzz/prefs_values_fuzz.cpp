@@ -10,7 +10,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +24,7 @@
 
 #include "engine/prefs/sqlite_prefs_store.h"
 #include "fuzz_check.h"
+#include "platform/std_compat.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ struct Logged {
   }
 };
 
-bool sameFloat(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameFloat(float a, float b) { return kv::bitCast<std::uint32_t>(a) == kv::bitCast<std::uint32_t>(b); }
 
 // What the store must read: every key of the model with its value and type, and the other
 // two types of that key reading as absent.
@@ -144,8 +144,8 @@ void checkAgainst(engine::SqlitePrefsStore& store, const Model& model) {
       FUZZ_CHECK(store.loadInt(key) == *i, "int %d read as %d", *i, store.loadInt(key));
       FUZZ_CHECK(store.loadFloat(key) == 0.0f && store.loadText(key).empty(), "an int read as another type");
     } else if (const auto* f = std::get_if<float>(&value)) {
-      FUZZ_CHECK(sameFloat(store.loadFloat(key), *f), "float bits %08x read as %08x", std::bit_cast<std::uint32_t>(*f),
-                 std::bit_cast<std::uint32_t>(store.loadFloat(key)));
+      FUZZ_CHECK(sameFloat(store.loadFloat(key), *f), "float bits %08x read as %08x", kv::bitCast<std::uint32_t>(*f),
+                 kv::bitCast<std::uint32_t>(store.loadFloat(key)));
       FUZZ_CHECK(store.loadInt(key) == 0 && store.loadText(key).empty(), "a float read as another type");
     } else {
       const std::string& t = std::get<std::string>(value);
@@ -232,7 +232,7 @@ Written readBack(sqlite3* db) {
         n <= std::numeric_limits<std::int32_t>::max()) {
       w.model[key] = static_cast<std::int32_t>(n);
     } else if (tag == 2 && cls == SQLITE_INTEGER && n >= 0 && n <= std::numeric_limits<std::uint32_t>::max()) {
-      w.model[key] = std::bit_cast<float>(static_cast<std::uint32_t>(n));
+      w.model[key] = kv::bitCast<float>(static_cast<std::uint32_t>(n));
     } else if (tag == 3 && cls == SQLITE_TEXT) {
       w.model[key] = columnBytes(st, 2);
     } else {
@@ -284,7 +284,7 @@ void storeCalls(engine::SqlitePrefsStore& store, Model& model, Bytes& in) {
         break;
       }
       case 1: {
-        const float v = std::bit_cast<float>(in.u32());
+        const float v = kv::bitCast<float>(in.u32());
         store.storeFloat(key, v);
         model[key] = v;
         break;

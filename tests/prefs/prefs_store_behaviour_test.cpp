@@ -14,6 +14,7 @@
 #include "log_lines.h"
 #include "prefs_values.h"
 #include "temp_folder.h"
+#include "platform/std_compat.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ struct BackendNames {
 using Backends = ::testing::Types<MemoryStore, SqliteStore, SqliteStoreReopened>;
 TYPED_TEST_SUITE(PrefsStoreBehaviour, Backends, BackendNames);
 
-float floatFromBits(std::uint32_t b) { return std::bit_cast<float>(b); }
+float floatFromBits(std::uint32_t b) { return kv::bitCast<float>(b); }
 
 std::string megabyteText() {
   std::string text(1 << 20, ' ');

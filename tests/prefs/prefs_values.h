@@ -2,12 +2,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <variant>
 
 #include "platform/prefs.h"
+#include "platform/std_compat.h"
 
 namespace prefs_test {
 
@@ -19,7 +19,7 @@ inline void put(kv::PrefsStore& store, const std::string& key, const Value& valu
   if (auto* t = std::get_if<std::string>(&value)) store.storeText(key, *t);
 }
 
-inline std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+inline std::uint32_t bits(float f) { return kv::bitCast<std::uint32_t>(f); }
 
 // The key holds exactly `value`: its own type reads it back bit for bit, the other types read
 // their absent values.

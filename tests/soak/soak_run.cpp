@@ -10,7 +10,6 @@
 // wrong command line.
 #include <algorithm>
 #include <chrono>
-#include <charconv>
 #include <cstdint>
 #include <iomanip>
 #include <iostream>
@@ -27,6 +26,7 @@
 #include "content/scene/scene0.h"
 #include "engine/core/engine.h"
 #include "tests/soak/heap_count.h"
+#include "platform/std_compat.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ int usage() {
 
 template <class T>
 bool parse(std::string_view text, T& out) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  const auto [end, error] = kv::fromChars(text.data(), text.data() + text.size(), out);
   return error == std::errc() && end == text.data() + text.size();
 }
 
