@@ -15,6 +15,7 @@
 //   setPlaying(bool)   a level is being played (true) or the menu is up (false)
 //   setSound(bool)     the effects can be heard (the effects volume is not at its floor)
 //   moment(kind)       'death' or 'win'
+//   ownsSave()         false once another tab took the game over: write no save then
 // and for tests, karveloShell.status() tells what the shell did.
 (() => {
   'use strict';
@@ -274,6 +275,7 @@
       }
     },
     whenOwner,
+    ownsSave: () => status.owner === 'owner',
     status: () => JSON.parse(JSON.stringify({ ...status, playing, soundOn })),
   };
 })();
