@@ -25,7 +25,9 @@ class AdPump : public engine::FrameSystem {
 GameSession::GameSession(Options options) : options_(std::move(options)) {
   registerGameClasses();
   if (options_.logEcho) log_.setEcho(options_.logEcho);
-  if (options_.realServices) {
+  if (options_.realServices && options_.hostServices) {
+    host_ = options_.hostServices(log_);
+  } else if (options_.realServices) {
     system_ = std::make_unique<engine::SystemApp>(log_, options_.urlOpener);
   } else {
     scripted_ = std::make_unique<engine::ScriptedApp>(log_);
@@ -44,6 +46,7 @@ GameSession::~GameSession() {
 
 kv::AppServices& GameSession::app() {
   if (scripted_) return *scripted_;
+  if (host_) return *host_;
   return *system_;
 }
 
@@ -56,6 +59,7 @@ void GameSession::openStore() {
   } else {
     prefs_ = std::make_unique<engine::MemoryPrefsStore>();
   }
+  if (options_.wrapStore) prefs_ = options_.wrapStore(std::move(prefs_));
 }
 
 void GameSession::makeEngine() {
@@ -96,6 +100,10 @@ void GameSession::quit() {
 
 void GameSession::pause() {
   if (engine_ && running()) engine_->pause(true);
+}
+
+void GameSession::resume() {
+  if (engine_ && running()) engine_->pause(false);
 }
 
 void GameSession::relaunch(float firstFrameDt) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/app_services.h"
 #include "engine/core/engine.h"
+#include "platform/prefs.h"
 
 namespace engine {
 class SimulatedAdClient;
@@ -24,6 +25,12 @@ struct Options {
   std::function<bool(std::string_view)> urlOpener;
   std::function<void(std::string_view)> logEcho;
   std::function<void(engine::Engine&)> onEngine;  // each new engine, before its scene loads (the window's systems)
+  // A host's own services in place of the machine's (the browser's connection, tabs and
+  // clock); used with realServices.
+  std::function<std::unique_ptr<kv::AppServices>(engine::LogBook&)> hostServices;
+  // A host's layer around the opened store (the browser's, which copies the save to its
+  // storage after each write).
+  std::function<std::unique_ptr<kv::PrefsStore>(std::unique_ptr<kv::PrefsStore>)> wrapStore;
 };
 
 class GameSession {
@@ -37,6 +44,7 @@ class GameSession {
   void frame(float dt);
   void quit();                      // quit hooks, the store closed; frames do nothing after
   void pause();                     // pause hooks
+  void resume();                    // pause hooks told the player is back
   void relaunch(float firstFrameDt);  // quit, then a new application run on the same store
   bool running() const;
   // Runs before every frame, the first frame of a start included (the runner's held stick).
@@ -58,6 +66,7 @@ class GameSession {
   engine::LogBook log_;
   std::unique_ptr<engine::ScriptedApp> scripted_;
   std::unique_ptr<engine::SystemApp> system_;
+  std::unique_ptr<kv::AppServices> host_;
   std::unique_ptr<kv::PrefsStore> prefs_;
   std::unique_ptr<engine::SimulatedAdClient> ads_;
   std::unique_ptr<engine::PhysicsBackend> physics_;

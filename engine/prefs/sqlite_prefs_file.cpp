@@ -25,6 +25,17 @@ constexpr const char* kUpsert =
 constexpr const char* kErase = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
 
+#if defined(__EMSCRIPTEN__)
+// In the browser the file lives in memory, and the host copies the save's folder to the
+// browser's storage between frames, when no transaction is open: a rollback journal keeps that
+// folder at one file, and WAL's shared-memory index would have no one to share with.
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+constexpr const char* kJournalModeName = "delete";
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+constexpr const char* kJournalModeName = "wal";
+#endif
+
 std::string errorOf(sqlite3* db, int code) {
   return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
 }
@@ -147,9 +158,9 @@ std::unique_ptr<SqlitePrefsFile> SqlitePrefsFile::open(const std::filesystem::pa
   if (tables != "0" && !readAll(raw, file, values, log, failure)) return nullptr;
 
   std::string mode;
-  step = runPragma(raw, "PRAGMA journal_mode=WAL", &mode);
+  step = runPragma(raw, kJournalMode, &mode);
   if (step != SQLITE_OK) return failed(failure, raw, step);
-  if (mode != "wal") {
+  if (mode != kJournalModeName) {
     log("prefs: " + file.string() + " stays in journal mode \"" + mode + "\" (no WAL here); saves stay durable");
   }
   // FULL makes each commit wait for the disk, so a store that returned survives power loss.

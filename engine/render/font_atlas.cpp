@@ -14,6 +14,8 @@
 #include <vector>
 #include <thread>
 
+#include "engine/render/bake_launch.h"
+
 namespace engine::render {
 
 namespace {
@@ -250,7 +252,7 @@ bool FontAtlas::bake(const std::string& regularPath, const std::string& boldPath
   }
   pixels_.assign(static_cast<size_t>(kWidth) * kHeight, 0);
   std::string regularFull, boldFull;
-  auto bold = std::async(std::launch::async, [&] { bakeFace(bold_, kHeight / 2, kHeight, &boldFull); });
+  auto bold = std::async(kBakeLaunch, [&] { bakeFace(bold_, kHeight / 2, kHeight, &boldFull); });
   bakeFace(regular_, 0, kHeight / 2, &regularFull);
   bold.get();
   if (!regularFull.empty()) writeLog(log, regularFull + regularPath);

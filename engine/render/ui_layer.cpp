@@ -7,6 +7,7 @@
 #include <future>
 #include <vector>
 
+#include "engine/render/bake_launch.h"
 #include "engine/render/texture_mips.h"
 
 namespace engine::render {
@@ -140,7 +141,7 @@ bool UiLayer::build(const GlFunctions& gl, const LogSink& log, const std::string
     sampler_[k] = programs_[k].uniform("u_texture");
   }
   // The pictures are painted while the fonts bake.
-  auto pictures = std::async(std::launch::async, [] { return paintPictures(); });
+  auto pictures = std::async(kBakeLaunch, [] { return paintPictures(); });
   fonts_.bake(regularFont, boldFont, log, fontCache);   // without fonts the rest of the UI still draws
   pictures_ = pictures.get();
   fontTexture_ = makeTexture(gl, GL_R8, GL_RED, FontAtlas::kWidth, FontAtlas::kHeight, fonts_.pixels().data(), 1);

@@ -1,0 +1,192 @@
+#include "app/web/web_game.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "content/sounds/sounds.h"
+#include "engine/ads/simulated_ad_client.h"
+#include "engine/prefs/sqlite_prefs_store.h"
+#include "engine/web/browser_app.h"
+#include "engine/web/page_notice.h"
+#include "engine/web/sound_pause.h"
+
+namespace web {
+
+using engine::web::BrowserStorage;
+
+namespace {
+
+void logLine(std::string_view line) { std::cout << line << std::endl; }
+
+// What the page shows around the game (index.html): each call is a no-op on a page without it.
+EM_JS(void, karvelo_page_started, (), { if (Module.karveloStarted) Module.karveloStarted(); });
+EM_JS(void, karvelo_page_failed, (const char* kind, const char* detail), {
+  if (Module.karveloFailed) Module.karveloFailed(UTF8ToString(kind), UTF8ToString(detail));
+});
+EM_JS(void, karvelo_page_ended, (int wentBack), { if (Module.karveloEnded) Module.karveloEnded(!!wentBack); });
+
+void frameOf(void* game) { static_cast<WebGame*>(game)->tick(); }
+
+constexpr const char* kNoSave =
+    "Your progress cannot be saved in this browser (private browsing, or its storage is full or "
+    "blocked). You can play; what you do is lost when the page closes.";
+
+}  // namespace
+
+WebGame::WebGame(WebOptions options) : options_(std::move(options)) {}
+
+WebGame::~WebGame() {
+  emscripten_cancel_main_loop();
+  session_.reset();
+  audioBridge_.reset();
+  htmlInput_.reset();
+  input_.reset();
+  scene_.reset();
+}
+
+void WebGame::launch() {
+  BrowserStorage::load({kSaveFolder, kCacheFolder}, [this](BrowserStorage::State s) { open(s); });
+}
+
+void WebGame::open(BrowserStorage::State storage) {
+  storageUnavailable_ = storage == BrowserStorage::State::Unavailable;
+  engine::web::CanvasOptions c;
+  c.selector = options_.canvas;
+  c.maxPixelRatio = options_.maxPixelRatio;
+  c.log = [](const std::string& l) { logLine(l); };
+  surface_ = engine::web::CanvasSurface::open(c);
+  if (!surface_) {
+    karvelo_page_failed("webgl", "this browser gives the page no WebGL2 context");
+    return;
+  }
+  engine::render::RendererOptions ro;
+  ro.fontCache = std::string(kCacheFolder) + "/font-atlas.bin";
+  renderer_ = engine::render::Renderer::create(*surface_, ro);
+  if (!renderer_) {
+    karvelo_page_failed("renderer", "the game's shaders do not build on this browser's WebGL2");
+    return;
+  }
+  if (!renderer_->ui().fonts().fromCache()) BrowserStorage::copy(kCacheFolder, BrowserStorage::Durability::Relaxed);
+  audio_ = engine::audio::AudioOutput::open([](std::string_view l) { logLine(l); });
+
+  session::Options so;
+  so.dataDir = kSaveFolder;
+  so.realServices = true;
+  so.hostServices = [](engine::LogBook& log) { return std::make_unique<engine::web::BrowserApp>(log); };
+  so.wrapStore = [this](std::unique_ptr<kv::PrefsStore> store) {
+    if (auto* sqlite = dynamic_cast<engine::SqlitePrefsStore*>(store.get())) memoryOnly_ = sqlite->inMemoryOnly();
+    auto synced = std::make_unique<engine::web::SyncedPrefsStore>(std::move(store), [this] { copySave(); });
+    save_ = synced.get();
+    return synced;
+  };
+  so.logEcho = logLine;
+  so.onEngine = [this](engine::Engine& e) { engineCreated(e); };
+  session_ = std::make_unique<session::GameSession>(std::move(so));
+  // a real test ad stays on screen until the player closes it
+  session_->ads().settings().waitForUser = true;
+  session_->ads().settings().playSeconds = 5;
+
+  back_ = std::make_unique<engine::web::HistoryBack>([this] {
+    if (input_) input_->pressBack();
+  });
+  engine::web::VisibilityHooks hooks;
+  hooks.hidden = [this] { hidden(); };
+  hooks.shown = [this] { shown(); };
+  hooks.leaving = [this] {
+    if (save_) save_->flush();
+  };
+  visibility_ = std::make_unique<engine::web::PageVisibility>(std::move(hooks));
+
+  session_->start(1.0f / 60);
+  if (scene_) scene_->draw(1.0f / 60);
+  if (save_) save_->flush();
+  showSaveState();
+  checkSafeArea();
+  karvelo_page_started();
+  lastMs_ = emscripten_get_now();
+  // the browser's own frame rate (requestAnimationFrame): no frames while the page is hidden
+  emscripten_set_main_loop_arg(frameOf, this, 0, EM_FALSE);
+  if (visibility_->hidden()) hidden();
+}
+
+void WebGame::engineCreated(engine::Engine& e) {
+  scene_ = std::make_unique<engine::bridge::SceneRenderer>(*renderer_, e, &session_->ads());
+  input_ = std::make_unique<engine::bridge::PointerInput>(e, *scene_, &session_->ads());
+  htmlInput_ = std::make_unique<engine::web::HtmlInput>(*input_, options_.canvas);
+  audioBridge_ = std::make_unique<engine::bridge::AudioBridge>(*audio_, e, [](std::string_view clip) {
+    const engine::sounds::Pcm& pcm = engine::sounds::get(clip);
+    return engine::audio::ClipSamples{pcm.samples, pcm.sampleRate};
+  });
+  e.addSystem(audioBridge_.get());
+}
+
+void WebGame::tick() {
+  if (!running()) return;
+  const double now = emscripten_get_now();
+  // a stall (a slow frame, a debugger) is not a leap through walls
+  const float dt = std::clamp(static_cast<float>((now - lastMs_) / 1000.0), 0.0f, 0.1f);
+  lastMs_ = now;
+  if (surface_->fitToPage()) checkSafeArea();
+  input_->setView(static_cast<int>(std::lround(surface_->cssWidth())), static_cast<int>(std::lround(surface_->cssHeight())),
+                  surface_->drawableWidth(), surface_->drawableHeight(), renderer_->ui().scale());
+  input_->beforeFrame();
+  session_->frame(dt);
+  if (!session_->running()) {
+    ended();
+    return;
+  }
+  scene_->draw(dt);
+  ++frames_;
+  save_->flush();  // what this frame stored is on its way to IndexedDB before the next one
+  back_->afterFrame(true);
+  showSaveState();
+}
+
+void WebGame::hidden() {
+  if (!running()) return;
+  if (htmlInput_) htmlInput_->releaseAll();
+  session_->pause();
+  save_->flush();
+  emscripten_pause_main_loop();
+  engine::web::holdSound(true);
+}
+
+void WebGame::shown() {
+  if (!running()) return;
+  engine::web::holdSound(false);
+  lastMs_ = emscripten_get_now();  // the time away is not game time
+  session_->resume();
+  emscripten_resume_main_loop();
+}
+
+void WebGame::ended() {
+  emscripten_cancel_main_loop();
+  if (save_) save_->flush();
+  engine::web::holdSound(true);
+  karvelo_page_ended(back_ && back_->wentBack() ? 1 : 0);
+}
+
+void WebGame::copySave() {
+  if (!storageUnavailable_) BrowserStorage::copy(kSaveFolder, BrowserStorage::Durability::Strict);
+}
+
+void WebGame::showSaveState() {
+  const bool failing = storageUnavailable_ || memoryOnly_ || BrowserStorage::state() == BrowserStorage::State::Failing;
+  if (static_cast<int>(failing) == noticeShown_) return;
+  noticeShown_ = failing ? 1 : 0;
+  engine::web::showPageNotice(failing ? kNoSave : "");
+  if (failing) logLine("web: the save is kept in memory only; the page says so");
+}
+
+void WebGame::checkSafeArea() {
+  const engine::web::SafeAreaInsets now = engine::web::readSafeAreaInsets();
+  if (now == insets_ && frames_ > 0) return;
+  insets_ = now;
+  if (onSafeArea) onSafeArea(insets_);
+}
+
+}  // namespace web

@@ -1,0 +1,149 @@
+#include "engine/web/browser_storage.h"
+
+#include <emscripten.h>
+
+#include <utility>
+
+namespace engine::web {
+
+namespace {
+
+std::function<void(BrowserStorage::State)> loaded;
+
+EM_JS(void, karvelo_storage_load, (const char* folderList), {
+  var folders = UTF8ToString(folderList).split("\n").filter(function(f) { return f.length > 0; });
+  var S = Module.karveloStorage = {state: "loading", db: null, inFlight: 0, landed: 0, lastError: ""};
+  function finish(ok, why) {
+    S.state = ok ? "ready" : "unavailable";
+    if (!ok) {
+      S.lastError = String(why);
+      console.warn("karvelo: no browser storage (" + S.lastError + "); the game keeps its save in memory");
+    }
+    Module["_karvelo_web_storage_loaded"](ok ? 1 : 2);
+  }
+  folders.forEach(function(f) { FS.mkdirTree(f); });
+  var request;
+  try {
+    request = indexedDB.open("karvelo", 1);
+  } catch (e) {
+    return finish(false, e);
+  }
+  request.onupgradeneeded = function() { request.result.createObjectStore("files"); };
+  request.onerror = function(e) {
+    e.preventDefault();
+    finish(false, request.error);
+  };
+  request.onsuccess = function() {
+    var db = request.result;
+    var tx;
+    try {
+      tx = db.transaction("files", "readonly");
+    } catch (e) {
+      return finish(false, e);
+    }
+    var cursor = tx.objectStore("files").openCursor();
+    cursor.onsuccess = function() {
+      var c = cursor.result;
+      if (!c) return;
+      var path = String(c.key);
+      var inFolder = folders.some(function(f) { return path.lastIndexOf(f + "/", 0) === 0 && path.indexOf("/", f.length + 1) < 0; });
+      if (inFolder && c.value && c.value.data instanceof Uint8Array) FS.writeFile(path, c.value.data);
+      c.continue();
+    };
+    tx.oncomplete = function() {
+      S.db = db;
+      db.onversionchange = function() { db.close(); };
+      finish(true);
+    };
+    tx.onerror = function(e) {
+      e.preventDefault();
+      finish(false, tx.error);
+    };
+  };
+});
+
+EM_JS(void, karvelo_storage_copy, (const char* folderName, int strict), {
+  var S = Module.karveloStorage;
+  if (!S || !S.db) return;
+  var folder = UTF8ToString(folderName);
+  var files = {};
+  FS.readdir(folder).forEach(function(name) {
+    if (name === "." || name === "..") return;
+    var path = folder + "/" + name;
+    if (FS.isFile(FS.stat(path).mode)) files[path] = FS.readFile(path);  // a copy, as of now
+  });
+  var failed = function(why) {
+    S.state = "failing";
+    S.lastError = String(why);
+    console.warn("karvelo: the save could not be copied to browser storage (" + S.lastError + ")");
+  };
+  var tx;
+  try {
+    tx = S.db.transaction("files", "readwrite", {durability: strict ? "strict" : "relaxed"});
+  } catch (e) {
+    return failed(e);
+  }
+  S.inFlight++;
+  var store = tx.objectStore("files");
+  var now = Date.now();
+  Object.keys(files).forEach(function(path) { store.put({data: files[path], saved: now}, path); });
+  // files the folder no longer has go in the same transaction
+  var keys = store.getAllKeys(IDBKeyRange.bound(folder + "/", folder + "/" + String.fromCharCode(0xffff)));
+  keys.onsuccess = function() {
+    keys.result.forEach(function(k) { if (!(k in files)) store.delete(k); });
+  };
+  tx.oncomplete = function() {
+    S.inFlight--;
+    S.landed++;
+    S.state = "ready";
+  };
+  tx.onabort = function() {
+    S.inFlight--;
+    failed(tx.error || "aborted");
+  };
+  tx.onerror = function(e) { e.preventDefault(); };
+});
+
+EM_JS(int, karvelo_storage_state, (), {
+  var S = Module.karveloStorage;
+  if (!S) return 0;
+  return {loading: 0, ready: 1, unavailable: 2, failing: 3}[S.state] || 0;
+});
+
+EM_JS(int, karvelo_storage_in_flight, (), { return Module.karveloStorage ? Module.karveloStorage.inFlight : 0; });
+EM_JS(int, karvelo_storage_landed, (), { return Module.karveloStorage ? Module.karveloStorage.landed : 0; });
+
+BrowserStorage::State fromCode(int code) {
+  switch (code) {
+    case 1: return BrowserStorage::State::Ready;
+    case 2: return BrowserStorage::State::Unavailable;
+    case 3: return BrowserStorage::State::Failing;
+    default: return BrowserStorage::State::Loading;
+  }
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void karvelo_web_storage_loaded(int code) {
+  if (!loaded) return;
+  auto done = std::move(loaded);
+  loaded = nullptr;
+  done(fromCode(code));
+}
+
+void BrowserStorage::load(const std::vector<std::string>& folders, std::function<void(State)> done) {
+  std::string list;
+  for (const std::string& f : folders) list += f + "\n";
+  loaded = std::move(done);
+  karvelo_storage_load(list.c_str());
+}
+
+void BrowserStorage::copy(const std::string& folder, Durability durability) {
+  karvelo_storage_copy(folder.c_str(), durability == Durability::Strict ? 1 : 0);
+}
+
+BrowserStorage::State BrowserStorage::state() { return fromCode(karvelo_storage_state()); }
+int BrowserStorage::copiesInFlight() { return karvelo_storage_in_flight(); }
+int BrowserStorage::copiesLanded() { return karvelo_storage_landed(); }
+
+}  // namespace engine::web
