@@ -50,7 +50,7 @@
   style.textContent = `
     .karvelo-card { position: fixed; inset: 0; z-index: 1000; display: none; flex-direction: column;
       align-items: center; justify-content: center; gap: 1.2em; padding: 2em; box-sizing: border-box;
-      background: #0d0f17; color: #fff; font: 600 20px/1.4 system-ui, sans-serif; text-align: center; }
+      background: #07080c; color: #fff; font: 600 20px/1.4 system-ui, sans-serif; text-align: center; }
     .karvelo-card.shown { display: flex; }
     .karvelo-card small { font-weight: 400; color: #b3b8cc; }
     .karvelo-card button { font: inherit; color: #fff; background: #408cf2; border: 0; border-radius: 12px;

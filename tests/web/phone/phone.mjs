@@ -88,9 +88,10 @@ export async function launch(extraArgs = []) {
   });
 }
 
-// The folder of the web build under test: KARVELO_WEB_DIR, else build/web of this checkout.
+// The folder of the web build under test: the first argument (tests/web/run passes it), else
+// KARVELO_WEB_DIR, else build/web of this checkout.
 export function webDir() {
-  const dir = process.env.KARVELO_WEB_DIR || join(kRepo, 'build', 'web');
+  const dir = process.argv[2] || process.env.KARVELO_WEB_DIR || join(kRepo, 'build', 'web');
   if (!existsSync(join(dir, 'index.html'))) throw new Error(`no web build in ${dir}: build it with ./tools/web --build`);
   return dir;
 }
