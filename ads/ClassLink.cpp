@@ -96,20 +96,4 @@ bool setField(kv::Behaviour& b, std::string_view name, const kv::FieldValue& val
   return true;
 }
 
-bool call(kv::Behaviour& b, std::string_view operation, std::string_view who) {
-  const kv::ClassInfo* info = classOf(b, who);
-  if (!info) return false;
-  const kv::OperationInfo* op = info->operation(operation);
-  if (!op) {
-    miss(who, "class " + info->name + " has no operation " + std::string(operation));
-    return false;
-  }
-  if (op->arg != kv::OpArg::None) {
-    miss(who, info->name + "." + std::string(operation) + " takes an argument");
-    return false;
-  }
-  op->call(b, kv::FieldValue{});
-  return true;
-}
-
 }  // namespace adlink

@@ -21,7 +21,6 @@ std::optional<kv::FieldValue> field(const kv::Behaviour& b, std::string_view nam
 kv::Object objectField(const kv::Behaviour& b, std::string_view name, std::string_view who);
 std::optional<std::int64_t> intField(const kv::Behaviour& b, std::string_view name, std::string_view who);
 bool setField(kv::Behaviour& b, std::string_view name, const kv::FieldValue& value, std::string_view who);
-// Calls an operation that takes no argument.
-bool call(kv::Behaviour& b, std::string_view operation, std::string_view who);
+// (operations are called with kv::callOperation)
 
 }  // namespace adlink

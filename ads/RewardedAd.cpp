@@ -121,7 +121,7 @@ void RewardedAd::playReward() {
   if (!record) return;
   if (adlink::objectField(*record, "GameOver", kClassName).activeInHierarchy()) {
     if (kv::Behaviour* hud = adlink::behaviourOn(gameplayUI, "GUIevents", kClassName))
-      adlink::call(*hud, "Revive", kClassName);
+      kv::callOperation(*hud, "Revive", {}, kClassName);
   } else if (adlink::objectField(*record, "Victory", kClassName).activeInHierarchy()) {
     RewardClick();
   }

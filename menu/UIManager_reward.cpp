@@ -5,10 +5,10 @@
 #include <string>
 
 #include "flow/Keys.h"
-#include "menu/ClassCall.h"
 #include "menu/UIManager.h"
 #include "platform/app.h"
 #include "platform/prefs.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -57,13 +57,13 @@ void UIManager::RewardClick() {
     mknchCNX.setActive(true);
     return;
   }
-  menu::callOn(rewardedAd, "RewardedAd", "ShowAd", kClassName);
+  kv::callOperation(rewardedAd, "RewardedAd", "ShowAd", kClassName);
   lastTimeClicked = kv::app().nowTicks();
   keys::store(keys::LastTimeClicked, keys::formatMoment(lastTimeClicked));
 }
 
 void UIManager::openLink(const std::string& url) {
-  if (kv::app().internetReachable()) menu::callOn(basicAD, "InterAd", "ShowAd", kClassName);
+  if (kv::app().internetReachable()) kv::callOperation(basicAD, "InterAd", "ShowAd", kClassName);
   kv::app().openUrl(url);
 }
 

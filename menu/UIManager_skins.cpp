@@ -4,11 +4,11 @@
 #include <string>
 
 #include "flow/Keys.h"
-#include "menu/ClassCall.h"
 #include "menu/SceneList.h"
 #include "menu/UIManager.h"
 #include "platform/app.h"
 #include "platform/prefs.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ void UIManager::buySkin(int n) {
     sucessFX.play();
     vfx.play();
   }
-  if (n >= kFirstSkinWithAdvert && kv::app().internetReachable()) menu::callOn(basicAD, "InterAd", "ShowAd", kClassName);
+  if (n >= kFirstSkinWithAdvert && kv::app().internetReachable()) kv::callOperation(basicAD, "InterAd", "ShowAd", kClassName);
 }
 
 void UIManager::selectSkin(int k) {

@@ -12,11 +12,11 @@ enum class OsKind : std::uint8_t { Android, IOS, Linux, Other };
 class AppServices {
  public:
   virtual ~AppServices() = default;
-  virtual bool internetReachable() = 0;
+  virtual bool internetReachable() const = 0;
   virtual void openUrl(std::string_view url) = 0;
   virtual void quit() = 0;                       // ends the run after this frame; quit hooks run
-  virtual OsKind os() = 0;
-  virtual std::uint64_t nowTicks() = 0;          // local time, 100 ns ticks since 0001-01-01 00:00
+  virtual OsKind os() const = 0;
+  virtual std::uint64_t nowTicks() const = 0;    // local time, 100 ns ticks since 0001-01-01 00:00
   virtual void log(std::string_view line) = 0;   // one plain diagnostic line
 };
 

@@ -12,12 +12,12 @@ class PrefsStore {
  public:
   virtual ~PrefsStore() = default;
   virtual void storeInt(std::string_view key, std::int32_t value) = 0;
-  virtual std::int32_t loadInt(std::string_view key) = 0;
+  virtual std::int32_t loadInt(std::string_view key) const = 0;
   virtual void storeFloat(std::string_view key, float value) = 0;
-  virtual float loadFloat(std::string_view key) = 0;
+  virtual float loadFloat(std::string_view key) const = 0;
   virtual void storeText(std::string_view key, std::string_view value) = 0;
-  virtual std::string loadText(std::string_view key) = 0;
-  virtual bool contains(std::string_view key) = 0;
+  virtual std::string loadText(std::string_view key) const = 0;
+  virtual bool contains(std::string_view key) const = 0;
   virtual void erase(std::string_view key) = 0;
   // The stores between these two reach permanent storage together or not at all (a purchase:
   // the item and its price). Groups nest; only the outermost one commits.

@@ -62,9 +62,21 @@ struct ClassInfo {
   const OperationInfo* operation(std::string_view n) const { for (auto& o : operations) if (o.name == n) return &o; return nullptr; }
 };
 
-void registerClass(ClassInfo info);                  // engine: replaces one of the same name
 const ClassInfo* findClass(std::string_view name);   // null when unknown
-std::vector<const ClassInfo*> allClasses();
+
+// The one way to call an operation by name, as a scene binding does. Nothing thrown leaves it.
+// A miss (unregistered class, no such operation) is one log line "CALLER: Class.Operation: why"
+// and returns false with the reason in `whyNot`; a throw is logged
+// "CALLER: Class.Operation failed: what" and counts as called. `result` gets a query's answer.
+bool callOperation(Behaviour& target, std::string_view operation, const FieldValue& arg, std::string_view caller,
+                   FieldValue* result = nullptr, std::string* whyNot = nullptr);
+// The same on the first `className` behaviour of `target`, so a caller needs no header of that
+// class; an empty object or a missing behaviour is logged the same way.
+bool callOperation(Object target, std::string_view className, std::string_view operation, std::string_view caller);
+
+namespace detail {
+void addClass(ClassInfo info);  // registerClass<T>'s half in the engine
+}
 
 // ---- conversions between field types and FieldValue ----
 namespace detail {
@@ -182,7 +194,7 @@ void registerClass() {
   info.attach = [](Object o) -> Behaviour* { return &o.addBehaviour<T>(); };
   ClassBuilder<T> builder(info);
   T::describe(builder);
-  registerClass(std::move(info));
+  detail::addClass(std::move(info));
 }
 
 }  // namespace kv

@@ -57,7 +57,10 @@ class Object {
   void setParent(Object parent, bool keepWorld = true) const;
   int childCount() const;                               // destroyed children are not counted
   Object child(int index) const;                        // empty handle when out of range
-  Object childNamed(std::string_view name) const;       // first direct child with that name
+  // The first direct child with that name. A miss under a live object is logged the first time
+  // (the object, the name and the calling file and line), so a renamed or moved child shows.
+  Object childNamed(std::string_view name, const char* callerFile = __builtin_FILE(),
+                    int callerLine = __builtin_LINE()) const;
   Object root() const;
 
   // transform: local values are relative to the parent

@@ -69,7 +69,7 @@ bool callOperation(kv::Behaviour* behaviour, std::string_view operation, const k
     whyNot = "no live behaviour to call " + std::string(operation) + " on";
     return false;
   }
-  return engine::callOperation(*behaviour, operation, arg, &whyNot);
+  return kv::callOperation(*behaviour, operation, arg, "bot", nullptr, &whyNot);
 }
 
 }  // namespace bot

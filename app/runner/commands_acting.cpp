@@ -78,7 +78,7 @@ Verdict call(RunState& s, Args a) {
     else return Verdict::reason(ref.text() + " takes " + argName(op->arg) + ", got " + t.raw);
   }
   kv::FieldValue result;
-  if (!engine::callOperation(*b, ref.member, arg, &why, &result)) return Verdict::reason(why);
+  if (!kv::callOperation(*b, ref.member, arg, "script", &result, &why)) return Verdict::reason(why);
   return Verdict::pass();
 }
 

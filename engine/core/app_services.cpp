@@ -69,7 +69,7 @@ bool systemHasDefaultRoute() {
   return false;
 }
 
-bool SystemApp::internetReachable() {
+bool SystemApp::internetReachable() const {
   if (forceOffline) return false;
   // the route table is read at most twice a second; the game asks every frame
   const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -92,11 +92,11 @@ namespace {
 // Used only when a service is asked for with no engine running (a misconfigured tool).
 class StderrApp : public kv::AppServices {
  public:
-  bool internetReachable() override { return false; }
+  bool internetReachable() const override { return false; }
   void openUrl(std::string_view) override {}
   void quit() override {}
-  kv::OsKind os() override { return kv::OsKind::Linux; }
-  std::uint64_t nowTicks() override { return localNowTicks(); }
+  kv::OsKind os() const override { return kv::OsKind::Linux; }
+  std::uint64_t nowTicks() const override { return localNowTicks(); }
   void log(std::string_view line) override { std::cerr << line << '\n'; }
 };
 

@@ -35,11 +35,11 @@ std::uint64_t localNowTicks();  // the machine's local date and time
 class ScriptedApp : public kv::AppServices {
  public:
   explicit ScriptedApp(LogBook& log) : log_(log) {}
-  bool internetReachable() override { return online; }
+  bool internetReachable() const override { return online; }
   void openUrl(std::string_view url) override;
   void quit() override;
-  kv::OsKind os() override { return osKind; }
-  std::uint64_t nowTicks() override { return clock; }
+  kv::OsKind os() const override { return osKind; }
+  std::uint64_t nowTicks() const override { return clock; }
   void log(std::string_view line) override { log_.add(line); }
   void advance(double seconds) { clock += static_cast<std::uint64_t>(seconds * 1e7); }
 
@@ -55,18 +55,19 @@ class ScriptedApp : public kv::AppServices {
 class SystemApp : public kv::AppServices {
  public:
   SystemApp(LogBook& log, std::function<bool(std::string_view)> opener) : log_(log), opener_(std::move(opener)) {}
-  bool internetReachable() override;
+  bool internetReachable() const override;
   void openUrl(std::string_view url) override;
   void quit() override;
-  kv::OsKind os() override { return kv::OsKind::Linux; }
-  std::uint64_t nowTicks() override { return localNowTicks(); }
+  kv::OsKind os() const override { return kv::OsKind::Linux; }
+  std::uint64_t nowTicks() const override { return localNowTicks(); }
   void log(std::string_view line) override { log_.add(line); }
   bool forceOffline = false;   // --offline, or toggled by a key while playing
  private:
   LogBook& log_;
   std::function<bool(std::string_view)> opener_;
-  double lastCheck_ = -10;
-  bool lastResult_ = false;
+  // the system is asked at most once a second; a read of the answer changes only this cache
+  mutable double lastCheck_ = -10;
+  mutable bool lastResult_ = false;
 };
 
 // Reachability as the system reports it: a default route on an interface that is up.

@@ -161,14 +161,15 @@ void PointLight::setEnabled(bool e) const { if (auto* l = comp<engine::PointLigh
 
 // ---- UI ----
 namespace {
-void invoke(const Binding& b, const FieldValue& eventValue) {
+// `control` is the button or slider the binding sits on: the caller in the log.
+void invoke(const std::string& control, const Binding& b, const FieldValue& eventValue) {
   if (!b.target) {
-    kv::log("binding " + b.className + "." + b.operation + ": its target object is gone");
+    kv::log(control + ": " + b.className + "." + b.operation + ": its target object is gone");
     return;
   }
   Behaviour* target = b.target.behaviourNamed(b.className);
   if (!target) {
-    kv::log("binding " + b.className + "." + b.operation + ": no " + b.className + " on " + b.target.name());
+    kv::log(control + ": " + b.className + "." + b.operation + ": no " + b.className + " on " + b.target.name());
     return;
   }
   FieldValue arg;
@@ -179,8 +180,7 @@ void invoke(const Binding& b, const FieldValue& eventValue) {
     case Binding::Arg::Text: arg = b.textArg; break;
     case Binding::Arg::EventValue: arg = eventValue; break;
   }
-  std::string why;
-  if (!engine::callOperation(*target, b.operation, arg, &why)) kv::log("binding failed: " + why);
+  kv::callOperation(*target, b.operation, arg, control);
 }
 }  // namespace
 
@@ -198,7 +198,8 @@ bool Button::click(std::string* whyNot) const {
   b->pressedFrames = 6;
   const auto bindings = b->bindings;    // a click may rebuild the scene
   const auto listeners = b->listeners;
-  for (const Binding& bind : bindings) invoke(bind, {});
+  const std::string control = "button " + obj_.name();
+  for (const Binding& bind : bindings) invoke(control, bind, {});
   for (const auto& l : listeners) if (l) l();
   return true;
 }
@@ -216,7 +217,8 @@ void Slider::setValue(float v) const {
   if (s->value == old) return;
   const FieldValue ev = static_cast<double>(s->value);
   const auto bindings = s->bindings;
-  for (const Binding& b : bindings) invoke(b, ev);
+  const std::string control = "slider " + obj_.name();
+  for (const Binding& b : bindings) invoke(control, b, ev);
 }
 float Slider::minValue() const { auto* s = comp<engine::SliderComponent>(obj_, kind); return s ? s->minValue : 0; }
 float Slider::maxValue() const { auto* s = comp<engine::SliderComponent>(obj_, kind); return s ? s->maxValue : 1; }

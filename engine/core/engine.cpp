@@ -215,7 +215,7 @@ void Engine::stepFootfalls(kv::ObjectId id, AnimatorComponent& a, float step) {
   for (std::size_t i = 0; r && i < r->behaviours.size(); ++i) {
     kv::Behaviour* b = r->behaviours[i].behaviour.get();
     const kv::ClassInfo* cls = kv::findClass(b->className());
-    if (cls && cls->operation("Steps") && r->behaviours[i].created) callOperation(*b, "Steps", {}, nullptr);
+    if (cls && cls->operation("Steps") && r->behaviours[i].created) kv::callOperation(*b, "Steps", {}, "animator on " + r->name);
     r = world_.get(id);
   }
 }

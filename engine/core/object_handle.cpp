@@ -33,11 +33,18 @@ Object Object::child(int index) const {
   if (!r || index < 0 || index >= static_cast<int>(r->children.size())) return {};
   return Object(r->children[static_cast<std::size_t>(index)]);
 }
-Object Object::childNamed(std::string_view name) const {
+Object Object::childNamed(std::string_view name, const char* callerFile, int callerLine) const {
   auto* r = rec(id_);
   if (!r) return {};
   for (ObjectId c : r->children)
     if (auto* cr = rec(c); cr && cr->name == name) return Object(c);
+  // the caller as "folder/file.cpp:line": the build's own path prefix says nothing
+  std::string_view file = callerFile ? callerFile : "";
+  if (const auto last = file.rfind('/'); last != std::string_view::npos && last > 0)
+    if (const auto before = file.rfind('/', last - 1); before != std::string_view::npos) file.remove_prefix(before + 1);
+  const std::string caller = std::string(file) + ":" + std::to_string(callerLine);
+  if (world()->firstMiss(id_, name, caller))
+    kv::log(caller + ": no child \"" + std::string(name) + "\" under " + r->name);
   return {};
 }
 Object Object::root() const {

@@ -24,25 +24,6 @@ void resetClassWideValues() {
     for (auto& reset : c.resetOnRelaunch) reset();
 }
 
-bool callOperation(kv::Behaviour& target, std::string_view operation, const kv::FieldValue& arg, std::string* whyNot,
-                   kv::FieldValue* result) {
-  const kv::ClassInfo* cls = kv::findClass(target.className());
-  const kv::OperationInfo* op = cls ? cls->operation(operation) : nullptr;
-  if (!op) {
-    if (whyNot) *whyNot = std::string(target.className()) + " has no operation " + std::string(operation);
-    return false;
-  }
-  try {
-    kv::FieldValue r = op->call(target, arg);
-    if (result) *result = std::move(r);
-  } catch (const std::exception& e) {
-    kv::log(std::string(target.className()) + "." + std::string(operation) + " failed: " + e.what());
-  } catch (...) {
-    kv::log(std::string(target.className()) + "." + std::string(operation) + " failed: unknown exception");
-  }
-  return true;
-}
-
 std::string describeValue(const kv::FieldValue& v) {
   struct V {
     std::string operator()(std::monostate) const { return "none"; }
@@ -69,25 +50,62 @@ std::string describeValue(const kv::FieldValue& v) {
   };
   return std::visit(V{}, v);
 }
-}  // namespace engine
 
-namespace kv {
-void registerClass(ClassInfo info) {
-  for (ClassInfo& c : engine::classes())
+void registerClass(kv::ClassInfo info) {
+  for (kv::ClassInfo& c : classes())
     if (c.name == info.name) {
       c = std::move(info);
       return;
     }
-  engine::classes().push_back(std::move(info));
+  classes().push_back(std::move(info));
 }
+}  // namespace engine
+
+namespace kv {
+namespace detail {
+void addClass(ClassInfo info) { engine::registerClass(std::move(info)); }
+}  // namespace detail
+
 const ClassInfo* findClass(std::string_view name) {
   for (const ClassInfo& c : engine::classes())
     if (c.name == name) return &c;
   return nullptr;
 }
-std::vector<const ClassInfo*> allClasses() {
-  std::vector<const ClassInfo*> out;
-  for (const ClassInfo& c : engine::classes()) out.push_back(&c);
-  return out;
+
+bool callOperation(Behaviour& target, std::string_view operation, const FieldValue& arg, std::string_view caller,
+                   FieldValue* result, std::string* whyNot) {
+  const std::string cls(target.className());
+  const std::string what = std::string(caller) + ": " + cls + "." + std::string(operation);
+  const ClassInfo* info = findClass(cls);
+  const OperationInfo* op = info ? info->operation(operation) : nullptr;
+  if (!op) {
+    const std::string why = info ? cls + " has no operation " + std::string(operation) : "class " + cls + " is not registered";
+    log(what + ": " + why);
+    if (whyNot) *whyNot = why;
+    return false;
+  }
+  try {
+    FieldValue r = op->call(target, arg);
+    if (result) *result = std::move(r);
+  } catch (const std::exception& e) {
+    log(what + " failed: " + e.what());
+  } catch (...) {
+    log(what + " failed: unknown exception");
+  }
+  return true;
+}
+
+bool callOperation(Object target, std::string_view className, std::string_view operation, std::string_view caller) {
+  const auto what = [&] { return std::string(caller) + ": " + std::string(className) + "." + std::string(operation); };
+  if (!target) {
+    log(what() + ": no object to call it on");
+    return false;
+  }
+  Behaviour* found = target.behaviourNamed(className);
+  if (!found) {
+    log(what() + ": no " + std::string(className) + " on " + target.name());
+    return false;
+  }
+  return callOperation(*found, operation, {}, caller);
 }
 }  // namespace kv

@@ -448,9 +448,15 @@ void World::destroyNow(kv::ObjectId id, bool detach) {
   r = get(id);
   r->alive = false;
   frameOrderDirty_ = true;
-  r->behaviours.clear();
+  // The slot is reused by whatever is created next, in another order at every load: a slot
+  // that kept a big parent's child list would keep it for a leaf, and every load would grow
+  // new lists for the new parents; names keep their buffers the same way. Give the memory back
+  // with the object.
+  std::vector<BehaviourSlot>().swap(r->behaviours);
   for (auto& c : r->components) c.reset();
-  r->children.clear();
+  std::vector<kv::ObjectId>().swap(r->children);
+  std::string().swap(r->name);  // a short name moved in later would keep a long name's buffer
+  std::string().swap(r->tag);
   free_.push_back(id.slot);
   --liveCount_;
   ++transformSerial_;
@@ -482,6 +488,12 @@ void World::flushDestroys(float scaledDt) {
   if (pendingDestroy_.empty()) pendingDestroy_.swap(batch);  // keep the capacity
 }
 
+bool World::firstMiss(kv::ObjectId parent, std::string_view name, std::string_view caller) {
+  std::string key = std::to_string(parent.slot) + "/" + std::to_string(parent.generation) + "/";
+  key.append(name).append("/").append(caller);
+  return missesSeen_.insert(std::move(key)).second;
+}
+
 void World::destroyAllNow() {
   const std::vector<kv::ObjectId> rootsNow = roots_;
   for (kv::ObjectId id : rootsNow) destroyNow(id, false);
@@ -491,6 +503,7 @@ void World::destroyAllNow() {
   delayed_.clear();
   pendingDestroy_.clear();
   pendingBegins_.clear();
+  missesSeen_.clear();
   frameOrderDirty_ = true;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/components.h"
@@ -132,6 +133,9 @@ class World {
 
   std::size_t liveObjectCount() const { return liveCount_; }
 
+  // true the first time this lookup of a child by name fails (until the next scene load)
+  bool firstMiss(kv::ObjectId parent, std::string_view name, std::string_view caller);
+
  private:
   void setActiveInHierarchyRecursive(kv::ObjectId id, bool parentActive, std::vector<kv::ObjectId>& becameActive, bool& anyDeactivated);
   void runCreatedFor(const std::vector<kv::ObjectId>& objects);
@@ -165,6 +169,7 @@ class World {
   std::uint64_t moveEpoch_ = 1;
   std::size_t liveCount_ = 0;
   bool building_ = false;
+  std::unordered_set<std::string> missesSeen_;
 };
 
 }  // namespace engine

@@ -24,14 +24,14 @@ const T* MemoryPrefsStore::find(std::string_view key) const {
 
 void MemoryPrefsStore::storeInt(std::string_view key, std::int32_t value) { put(key, value); }
 
-std::int32_t MemoryPrefsStore::loadInt(std::string_view key) {
+std::int32_t MemoryPrefsStore::loadInt(std::string_view key) const {
   const auto* v = find<std::int32_t>(key);
   return v ? *v : 0;
 }
 
 void MemoryPrefsStore::storeFloat(std::string_view key, float value) { put(key, value); }
 
-float MemoryPrefsStore::loadFloat(std::string_view key) {
+float MemoryPrefsStore::loadFloat(std::string_view key) const {
   const auto* v = find<float>(key);
   return v ? *v : 0.0f;
 }
@@ -48,12 +48,12 @@ void MemoryPrefsStore::storeText(std::string_view key, std::string_view value) {
   put(key, std::string(value));
 }
 
-std::string MemoryPrefsStore::loadText(std::string_view key) {
+std::string MemoryPrefsStore::loadText(std::string_view key) const {
   const auto* v = find<std::string>(key);
   return v ? *v : std::string();
 }
 
-bool MemoryPrefsStore::contains(std::string_view key) { return values_.find(key) != values_.end(); }
+bool MemoryPrefsStore::contains(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void MemoryPrefsStore::erase(std::string_view key) {
   auto it = values_.find(key);

@@ -115,9 +115,9 @@ void SqlitePrefsStore::erase(std::string_view key) {
   view_.erase(key);
 }
 
-std::int32_t SqlitePrefsStore::loadInt(std::string_view key) { return view_.loadInt(key); }
-float SqlitePrefsStore::loadFloat(std::string_view key) { return view_.loadFloat(key); }
-std::string SqlitePrefsStore::loadText(std::string_view key) { return view_.loadText(key); }
-bool SqlitePrefsStore::contains(std::string_view key) { return view_.contains(key); }
+std::int32_t SqlitePrefsStore::loadInt(std::string_view key) const { return view_.loadInt(key); }
+float SqlitePrefsStore::loadFloat(std::string_view key) const { return view_.loadFloat(key); }
+std::string SqlitePrefsStore::loadText(std::string_view key) const { return view_.loadText(key); }
+bool SqlitePrefsStore::contains(std::string_view key) const { return view_.contains(key); }
 
 }  // namespace engine

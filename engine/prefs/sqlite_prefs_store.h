@@ -31,12 +31,12 @@ class SqlitePrefsStore final : public kv::PrefsStore {
   SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
 
   void storeInt(std::string_view key, std::int32_t value) override;
-  std::int32_t loadInt(std::string_view key) override;
+  std::int32_t loadInt(std::string_view key) const override;
   void storeFloat(std::string_view key, float value) override;
-  float loadFloat(std::string_view key) override;
+  float loadFloat(std::string_view key) const override;
   void storeText(std::string_view key, std::string_view value) override;
-  std::string loadText(std::string_view key) override;
-  bool contains(std::string_view key) override;
+  std::string loadText(std::string_view key) const override;
+  bool contains(std::string_view key) const override;
   void erase(std::string_view key) override;
   void beginGroup() override;
   void endGroup() override;

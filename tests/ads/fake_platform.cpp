@@ -14,7 +14,7 @@ Platform& platform() {
 void resetPlatform() {
   dropSequences();
   Platform& p = platform();
-  p.prefs = FakePrefs();
+  p.prefs = engine::MemoryPrefsStore();
   p.app = FakeApp();
   p.sceneLoads = 0;
   p.waitLengths.clear();

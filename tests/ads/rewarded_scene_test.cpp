@@ -18,6 +18,7 @@
 #include "engine/ads/simulated_ad_client.h"
 #include "engine/core/app_services.h"
 #include "engine/core/engine.h"
+#include "engine/prefs/memory_prefs_store.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
@@ -56,26 +57,6 @@ struct GUIevents : kv::BehaviourOf<GUIevents> {
   int revives = 0;
   void Revive() { ++revives; }
   static void describe(kv::ClassBuilder<GUIevents>& c) { c.op("Revive", &GUIevents::Revive); }
-};
-
-class MapPrefs : public kv::PrefsStore {
- public:
-  void storeInt(std::string_view k, std::int32_t v) override { values_[std::string(k)] = v; }
-  std::int32_t loadInt(std::string_view k) override { return get<std::int32_t>(k); }
-  void storeFloat(std::string_view k, float v) override { values_[std::string(k)] = v; }
-  float loadFloat(std::string_view k) override { return get<float>(k); }
-  void storeText(std::string_view k, std::string_view v) override { values_[std::string(k)] = std::string(v); }
-  std::string loadText(std::string_view k) override { return get<std::string>(k); }
-  bool contains(std::string_view k) override { return values_.count(std::string(k)) > 0; }
-  void erase(std::string_view k) override { values_.erase(std::string(k)); }
-
- private:
-  template <class T> T get(std::string_view k) {
-    auto it = values_.find(std::string(k));
-    const T* v = it == values_.end() ? nullptr : std::get_if<T>(&it->second);
-    return v ? *v : T{};
-  }
-  std::map<std::string, std::variant<std::int32_t, float, std::string>> values_;
 };
 
 class AdPump : public engine::FrameSystem {
@@ -171,7 +152,7 @@ class AdScene : public ::testing::Test {
   Panel panel = Panel::None;
   engine::LogBook log;
   engine::ScriptedApp app{log};
-  MapPrefs prefs;
+  engine::MemoryPrefsStore prefs;
   engine::SimulatedAdClient client{[this] { return app.online; }, [this](std::string_view l) { log.add(l); }};
   AdPump pump{client};
   engine::Engine engine{{&prefs, &app, &client}};

@@ -31,12 +31,12 @@ class JournalPrefs : public kv::PrefsStore {
   explicit JournalPrefs(Values initial = {}) : values_(std::move(initial)) {}
 
   void storeInt(std::string_view k, std::int32_t v) override { write(k, v); }
-  std::int32_t loadInt(std::string_view k) override { return get<std::int32_t>(k); }
+  std::int32_t loadInt(std::string_view k) const override { return get<std::int32_t>(k); }
   void storeFloat(std::string_view k, float v) override { write(k, v); }
-  float loadFloat(std::string_view k) override { return get<float>(k); }
+  float loadFloat(std::string_view k) const override { return get<float>(k); }
   void storeText(std::string_view k, std::string_view v) override { write(k, std::string(v)); }
-  std::string loadText(std::string_view k) override { return get<std::string>(k); }
-  bool contains(std::string_view k) override { return values_.find(k) != values_.end(); }
+  std::string loadText(std::string_view k) const override { return get<std::string>(k); }
+  bool contains(std::string_view k) const override { return values_.find(k) != values_.end(); }
   void erase(std::string_view k) override {
     if (auto it = values_.find(k); it != values_.end()) values_.erase(it);
     journal_.push_back({std::string(k), std::nullopt});

@@ -1,6 +1,7 @@
 // Acting between frames: press, slide, call, set, make, the stick, the back key, host commands.
 #include <optional>
 
+#include "engine/core/registry_store.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "tests/runner/runner_fixture.h"
@@ -132,7 +133,7 @@ TEST_F(RunnerTest, ContactsReachBothSidesWithTheirKind) {
                        "volume /Wall\nexpect field RunnerProbe.volumeWith Wall\n");
   const kv::Object wall = kv::findRoot("Wall");
   const std::string wallSaw = wall.behaviour<RunnerProbe>()->solidWith + "/" + wall.behaviour<RunnerProbe>()->volumeWith;
-  if (saved) kv::registerClass(*saved);
+  if (saved) engine::registerClass(*saved);
   EXPECT_EQ(code, 0) << err();
   EXPECT_EQ(wallSaw, "Hero/Hero");
 }

@@ -1,0 +1,81 @@
+# The web build: the game compiled with emscripten (Debian's package: em++ 3.1.6, libc++ 13)
+# to WebAssembly. Configured by the `web` preset; included from the top CMakeLists.txt when
+# the toolchain is emscripten's.
+#
+# What differs from the native build:
+#   - no SDL/desktop host, no GoogleTest, no fuzz targets, no benchmarks library, no threads:
+#     the tests run natively, and the native test run also runs the scenario scripts with the
+#     Node runner this tree makes (KARVELO_WEB_DIR, tests/scenarios);
+#   - Bullet and SQLite compiled from their Debian source packages (cmake/WebLibraries.cmake);
+#   - the toolchain's gaps are handled in platform/std_compat.h; coroutines come from
+#     <experimental/coroutine> with -fcoroutines-ts; exceptions are WebAssembly exceptions.
+#
+# Output: KARVELO_WEB_OUTPUT (build/web with the preset), a folder of static files:
+#   karvelo-run.js/.wasm, karvelo-bot.js/.wasm ...   the headless tools, for Node
+#                                                      (node --no-experimental-fetch karvelo-run.js ...)
+#   the browser game (karvelo_web_game below) and its page, from engine/web and app/web.
+set(KARVELO_WEB ON)
+set(KARVELO_DESKTOP OFF CACHE BOOL "The windowed desktop game (SDL2): not on the web" FORCE)
+set(KARVELO_WEB_OUTPUT ${CMAKE_BINARY_DIR}/web CACHE PATH "The folder of static files the web build writes")
+file(MAKE_DIRECTORY ${KARVELO_WEB_OUTPUT})
+
+add_compile_options(-fwasm-exceptions
+  "$<$<COMPILE_LANGUAGE:CXX>:-fcoroutines-ts;-Wno-deprecated-experimental-coroutine>")
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
+# emcc's JavaScript passes at link time need Debian's node modules (acorn); the preset sets
+# NODE_PATH for cmake --build, this for a make or ninja run in the tree directly.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+
+include(cmake/WebLibraries.cmake)
+
+# Node's host environment for the headless tools: the variables the native tools read
+# (XDG_DATA_HOME, HOME, ...) come from the real process, not emscripten's made-up ones.
+set(KARVELO_WEB_NODE_PRE_JS ${PROJECT_SOURCE_DIR}/cmake/web-node-env.js)
+
+# karvelo_web_node_tool(TARGET): TARGET as TARGET.js (+ .wasm) in KARVELO_WEB_OUTPUT, run by
+# `node --no-experimental-fetch TARGET.js ARGS...` with the native command line, on the real
+# file system (NODERAWFS): the level files, settings and voice lines are read where the
+# native build reads them, and --data-dir, scripts and standard input work as natively.
+function(karvelo_web_node_tool target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KARVELO_WEB_OUTPUT})
+  target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+    -sTOTAL_STACK=1048576 --pre-js ${KARVELO_WEB_NODE_PRE_JS})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KARVELO_WEB_NODE_PRE_JS})
+endfunction()
+
+# karvelo_web_game(TARGET SOURCES... [LIBRARIES libs...] [EXPORTS names...] [LINK_OPTIONS opts...])
+# The game for the browser: an executable TARGET.js + TARGET.wasm + TARGET.data in
+# KARVELO_WEB_OUTPUT, for our own page to load (no emscripten page: its minifier fails here).
+# It links the whole game (karvelo_session and the sounds) and packs what the game reads at run
+# time into TARGET.data, at the same paths the native build reads them from, so the game's
+# code finds them unchanged: the level files and scene settings (content/), the fonts
+# (/usr/share/fonts/truetype/dejavu) and the voice lines spoken at build time. The save goes
+# to browser storage through IDBFS (-lidbfs.js); sound is emscripten's OpenAL over WebAudio.
+function(karvelo_web_game target)
+  cmake_parse_arguments(WG "" "" "SOURCES;LIBRARIES;EXPORTS;LINK_OPTIONS" ${ARGN})
+  add_executable(${target} ${WG_SOURCES} ${WG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${target} PRIVATE karvelo_session content_sounds ${WG_LIBRARIES})
+  get_property(voice_dir GLOBAL PROPERTY KARVELO_VOICE_DIR)
+  add_dependencies(${target} content_sounds_voices)
+  set(fonts /usr/share/fonts/truetype/dejavu)
+  set(packed
+    ${PROJECT_SOURCE_DIR}/content/levels
+    ${PROJECT_SOURCE_DIR}/content/scene0.settings
+    ${fonts}/DejaVuSans.ttf
+    ${fonts}/DejaVuSans-Bold.ttf
+    ${voice_dir})
+  set(preload)
+  foreach(path IN LISTS packed)
+    list(APPEND preload "--preload-file" "${path}@${path}")
+  endforeach()
+  set(exports _main ${WG_EXPORTS})
+  list(JOIN exports "," exports)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KARVELO_WEB_OUTPUT})
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
+    -lopenal -lidbfs.js
+    "SHELL:-sEXPORTED_FUNCTIONS=${exports}"
+    "SHELL:-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS"
+    ${preload} ${WG_LINK_OPTIONS})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/content/scene0.settings)
+endfunction()
