@@ -53,7 +53,7 @@ BrowserApp::BrowserApp(LogBook& log) : log_(log) {
   karvelo_online();  // starts listening now, so a change before the first ask is not missed
 }
 
-bool BrowserApp::internetReachable() { return karvelo_online() != 0; }
+bool BrowserApp::internetReachable() const { return karvelo_online() != 0; }
 
 void BrowserApp::openUrl(std::string_view url) {
   if (!isWebLink(url)) {

@@ -9,11 +9,11 @@ namespace engine::web {
 class BrowserApp final : public kv::AppServices {
  public:
   explicit BrowserApp(LogBook& log);
-  bool internetReachable() override;
+  bool internetReachable() const override;
   void openUrl(std::string_view url) override;
   void quit() override;
-  kv::OsKind os() override { return os_; }
-  std::uint64_t nowTicks() override { return localNowTicks(); }
+  kv::OsKind os() const override { return os_; }
+  std::uint64_t nowTicks() const override { return localNowTicks(); }
   void log(std::string_view line) override { log_.add(line); }
 
  private:

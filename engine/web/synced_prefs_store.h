@@ -18,12 +18,12 @@ class SyncedPrefsStore final : public kv::PrefsStore {
   SyncedPrefsStore(std::unique_ptr<kv::PrefsStore> inner, std::function<void()> copy);
 
   void storeInt(std::string_view key, std::int32_t value) override;
-  std::int32_t loadInt(std::string_view key) override { return inner_->loadInt(key); }
+  std::int32_t loadInt(std::string_view key) const override { return inner_->loadInt(key); }
   void storeFloat(std::string_view key, float value) override;
-  float loadFloat(std::string_view key) override { return inner_->loadFloat(key); }
+  float loadFloat(std::string_view key) const override { return inner_->loadFloat(key); }
   void storeText(std::string_view key, std::string_view value) override;
-  std::string loadText(std::string_view key) override { return inner_->loadText(key); }
-  bool contains(std::string_view key) override { return inner_->contains(key); }
+  std::string loadText(std::string_view key) const override { return inner_->loadText(key); }
+  bool contains(std::string_view key) const override { return inner_->contains(key); }
   void erase(std::string_view key) override;
   void beginGroup() override;
   void endGroup() override;

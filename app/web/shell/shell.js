@@ -225,8 +225,9 @@
     claim(false);
   }
 
-  // ---- offline: the worker is registered after the game's own files have loaded, so the
-  // first visit downloads nothing twice ----
+  // ---- offline: the worker is registered once the game is running, its files downloaded:
+  // filling its cache then finds them in the browser's own cache, and the first visit
+  // downloads nothing twice ----
   function registerWorker() {
     if (!('serviceWorker' in navigator)) {
       status.worker = 'unsupported';
@@ -241,8 +242,7 @@
       refused('offline play', error);
     });
   }
-  if (document.readyState === 'complete') registerWorker();
-  else window.addEventListener('load', registerWorker, { once: true });
+  window.addEventListener('karvelo-started', registerWorker, { once: true });
 
   window.karveloShell = {
     gate(module) {

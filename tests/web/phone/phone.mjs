@@ -37,7 +37,8 @@ const kTypes = {
 };
 
 // Serves `folder`. `server.folder = other` switches builds; `server.cut = true` drops every
-// request (the network gone); `server.sent` counts the bytes of every answer's body as sent.
+// request (the network gone); `server.sent` counts the bytes of every answer's body as sent;
+// `server.extra` maps paths to pages of the test's own.
 export async function serve(folder) {
   const state = { folder, cut: false, sent: 0, requests: [] };
   const http = createServer((req, res) => {
@@ -46,6 +47,10 @@ export async function serve(folder) {
       return;
     }
     let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (state.extra && state.extra[path]) {
+      res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-store' }).end(state.extra[path]);
+      return;
+    }
     if (path.endsWith('/')) path += 'index.html';
     const file = normalize(join(state.folder, path));
     if (!file.startsWith(normalize(state.folder)) || !existsSync(file) || !statSync(file).isFile()) {
