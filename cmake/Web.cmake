@@ -66,7 +66,7 @@ function(karvelo_web_game target)
     ${voice_dir})
   set(preload)
   foreach(path IN LISTS packed)
-    list(APPEND preload "--preload-file" "${path}@${path}")
+    list(APPEND preload "SHELL:--preload-file ${path}@${path}")  # SHELL: link options are de-duplicated otherwise
   endforeach()
   set(exports _main ${WG_EXPORTS})
   list(JOIN exports "," exports)

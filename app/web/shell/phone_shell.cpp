@@ -1,6 +1,6 @@
 #include "app/web/shell/phone_shell.h"
 
-#include <emscripten/em_js.h>
+#include <emscripten.h>
 
 namespace {
 

@@ -36,6 +36,7 @@
   let soundOn = true;
   let wakeLock = null;
   let wakeLockWanted = false;
+  let wakeLockAsked = false;  // a request under way: one lock at a time
 
   const refused = (what, error) => {
     const line = `karvelo shell: ${what} not available (${(error && error.name) || error || 'unsupported'}); playing on without it`;
@@ -131,13 +132,15 @@
       }
       return;
     }
-    if (wakeLock || !navigator.wakeLock) {
+    if (wakeLock || wakeLockAsked || !navigator.wakeLock) {
       if (!navigator.wakeLock) refused('wake lock');
       return;
     }
     try {
       status.wakeLockRequests += 1;
+      wakeLockAsked = true;
       const lock = await navigator.wakeLock.request('screen');
+      wakeLockAsked = false;
       if (!wakeLockWanted) {
         lock.release().catch(() => {});
         return;
@@ -151,6 +154,7 @@
         }
       });
     } catch (error) {
+      wakeLockAsked = false;
       status.wakeLock = 'refused';
       refused('wake lock', error);
     }

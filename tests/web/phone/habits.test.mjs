@@ -7,6 +7,7 @@ import { expect, kPhone, kUpright, kWidePhone, launch, menuUp, playFirstLevel, p
 const server = await serve(webDir());
 const browser = await launch();
 const errors = [];
+const pages = [];
 
 // Records what the page asks of the phone. Chromium headless has neither a screen to keep
 // awake nor a motor: these stand in for them, as a phone's browser would answer.
@@ -51,8 +52,12 @@ function refusingBrowser() {
   Object.defineProperty(navigator, 'vibrate', { configurable: true, value: undefined });
 }
 
-async function openGame(viewport, prepare = phoneServices) {
+// A tab of the game. Unless `beside` is set, the tabs open before are closed first: the shell
+// lets one tab at a time play on the save.
+async function openGame(viewport, prepare = phoneServices, beside = false) {
+  if (!beside) for (const p of pages.splice(0)) await p.close();
   const page = await browser.newPage();
+  pages.push(page);
   page.on('pageerror', (e) => errors.push(e.message));
   await page.evaluateOnNewDocument(prepare);
   await page.setViewport(viewport);
@@ -72,22 +77,22 @@ async function dieOnAWall(page) {
   throw new Error('the character never died on a wall');
 }
 
-// The effects slider to its floor: the player's way to turn the sound off.
-async function effectsOff(page) {
+// The effects slider to its floor (off) or its top (on), saved: the player's sound setting.
+async function setEffects(page, on) {
   await tap(page, 'Settings');
-  const slider = await until('the effects slider', async () => (await probe(page)).targets.find((t) => t.kind === 'slider' && /effect/i.test(t.name + t.parent)));
+  const slider = await until('the effects slider', async () => (await probe(page)).targets.find((t) => t.kind === 'slider' && t.parent === 'Effects'));
   const y = slider.y + slider.h / 2;
-  await page.touchscreen.touchStart(slider.x + slider.w * 0.8, y);
-  await page.touchscreen.touchMove(slider.x + slider.w * 0.4, y);
-  await page.touchscreen.touchMove(slider.x - 40, y);
+  await page.touchscreen.touchStart(slider.x + slider.w * 0.5, y);
+  await page.touchscreen.touchMove(slider.x + slider.w * (on ? 0.8 : 0.2), y);
+  await page.touchscreen.touchMove(on ? slider.x + slider.w + 40 : slider.x - 40, y);
   await page.touchscreen.touchEnd();
-  await until('the effects off', async () => (await shellStatus(page)).soundOn === false);
-  const close = (await probe(page)).targets.find((t) => t.name === 'Close');
-  if (close) await page.touchscreen.tap(close.x + close.w / 2, close.y + close.h / 2);
+  await until(`the effects ${on ? 'on' : 'off'}`, async () => (await shellStatus(page)).soundOn === on);
+  await tap(page, 'Save');  // stores the volumes and closes the panel
+  await until('the panel closed', async () => !(await probe(page)).targets.some((t) => t.parent === 'Effects'));
 }
 
-// What IndexedDB holds of the game's files, contents only (a copy of an unchanged save only
-// changes its times).
+// What IndexedDB holds of the game's files (app/web: one record a file, its bytes in `data`),
+// contents only: a copy of an unchanged save only changes its times.
 async function saveOnDisk(page) {
   return page.evaluate(async () => {
     const out = {};
@@ -101,8 +106,9 @@ async function saveOnDisk(page) {
             const c = cursor.result;
             if (!c) return ok(all);
             const v = c.value;
-            const bytes = v && v.contents ? Array.from(v.contents).join(',') : '';
-            all.push(`${c.key}|${v && v.mode}|${bytes}`);
+            const data = v && (v.data || v.contents);
+            if (!(data instanceof Uint8Array)) throw new Error(`an unknown record in ${name}/${store}: ${c.key}`);
+            all.push(`${c.key}|${Array.from(data).join(',')}`);
             c.continue();
           };
         });
@@ -114,12 +120,10 @@ async function saveOnDisk(page) {
   });
 }
 
-const pages = [];
 try {
   await run('habits', [
     ['held upright, the phone shows the turn card over the whole game; sideways it does not', async () => {
       const page = await openGame(kUpright);
-      pages.push(page);
       await until('the game started', async () => (await probe(page))?.running);
       const card = await page.evaluate(() => {
         const el = document.getElementById('karvelo-turn');
@@ -146,7 +150,6 @@ try {
     }],
     ['the screen is kept awake in a level, and let go in the menu', async () => {
       const page = await openGame(kPhone);
-      pages.push(page);
       await menuUp(page);
       expect(await held(page) === 0, 'a wake lock in the menu');
       await playFirstLevel(page);
@@ -161,14 +164,16 @@ try {
       await page.setOfflineMode(false);
     }],
     ['switching away pauses the game, its frames stop, the lock goes; coming back resumes', async () => {
-      const page = pages[1];
+      const page = pages[0];
       await playFirstLevel(page);
       await until('the wake lock held', async () => (await held(page)) === 1);
-      // A restart leaves its flag in the save; the play-mode pause hook erases it.
-      await tap(page, 'Pause');
-      await until('the pause panel', async () => (await probe(page)).targets.some((t) => t.name === 'Restart'));
+      // A restart leaves its flag in the save; the play-mode pause hook erases it. Offline, a
+      // death brings the game-over panel and its restart at once.
+      await page.setOfflineMode(true);
+      await dieOnAWall(page);
       await tap(page, 'Restart');
       await until('the restarted level', async () => { const p = await probe(page, ['Restart']); return p.screen === 'play' && p.prefs.Restart !== null; });
+      await page.setOfflineMode(false);
       const other = await browser.newPage();
       await other.bringToFront();
       await until('hidden', () => page.evaluate(() => document.visibilityState === 'hidden'));
@@ -185,7 +190,6 @@ try {
     }],
     ['a death vibrates the phone; with the effects off it does not', async () => {
       const page = await openGame(kPhone);
-      pages.push(page);
       await menuUp(page);
       await playFirstLevel(page);
       await dieOnAWall(page);
@@ -194,7 +198,7 @@ try {
 
       await page.reload();
       await menuUp(page);
-      await effectsOff(page);
+      await setEffects(page, false);
       await playFirstLevel(page);
       await dieOnAWall(page);
       await new Promise((ok) => setTimeout(ok, 1000));
@@ -203,7 +207,6 @@ try {
     }],
     ['a browser that refuses full screen, landscape, the wake lock and vibration plays on', async () => {
       const page = await openGame(kPhone, refusingBrowser);
-      pages.push(page);
       await menuUp(page);
       const before = errors.length;
       await playFirstLevel(page);  // the first tap is among these
@@ -213,15 +216,12 @@ try {
       expect(errors.length === before, `page errors: ${errors.slice(before)}`);
     }],
     ['a second tab leaves the first one\'s save alone, says so, and can take over', async () => {
-      for (const p of pages.splice(0)) await p.close();
       const first = await openGame(kPhone);
-      pages.push(first);
       await menuUp(first);
       const settled = (page) => until('the save written', async () => { const p = await probe(page); return p.copiesLanded > 0 && p.copiesInFlight === 0 && !p.unsaved; });
       await settled(first);
 
-      const second = await openGame(kPhone);
-      pages.push(second);
+      const second = await openGame(kPhone, phoneServices, true);
       await until('the second tab decided', async () => (await shellStatus(second))?.owner === 'elsewhere');
       const card = await second.evaluate(() => {
         const el = document.getElementById('karvelo-elsewhere');
@@ -245,12 +245,9 @@ try {
       await until('the first tab told', async () => (await shellStatus(first)).owner === 'elsewhere');
       const told = await first.evaluate(() => getComputedStyle(document.getElementById('karvelo-elsewhere')).display !== 'none');
       expect(told, 'the first tab does not say the game went elsewhere');
-      // Progress in the second tab that the first tab's copy does not have: a restart's flag.
-      await playFirstLevel(second);
-      await tap(second, 'Pause');
-      await until('the pause panel', async () => (await probe(second)).targets.some((t) => t.name === 'Restart'));
-      await tap(second, 'Restart');
-      await until('the restart stored', async () => (await probe(second, ['Restart'])).prefs.Restart !== null);
+      // Progress in the second tab that the first tab's copy does not have: the sound setting
+      // turned the other way and saved.
+      await setEffects(second, !(await shellStatus(second)).soundOn);
       await settled(second);
       const progressed = await saveOnDisk(second);
       expect(JSON.stringify(progressed) !== JSON.stringify(saved), 'the second tab\'s progress is not in the save');

@@ -22,7 +22,8 @@ export function puppeteer() {
 
 export const kPhone = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: true };
 export const kUpright = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: false };
-export const kWidePhone = { width: 2400 / 2.625, height: 1080 / 2.625, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: true };
+// 2400 x 1080 device pixels, a 20:9 phone
+export const kWidePhone = { width: 800, height: 360, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -191,8 +192,8 @@ export async function playFirstLevel(page) {
 
 // Holds the on-screen joystick pushed towards (dx, dy) for `ms`.
 export async function pushStick(page, dx, dy, ms) {
-  const stick = (await probe(page)).targets.find((t) => t.kind === 'joystick');
-  if (!stick) throw new Error('no joystick on screen');
+  // the tutorial shows its joystick a moment after the level starts
+  const stick = await until('the joystick', async () => (await probe(page)).targets.find((t) => t.kind === 'joystick'));
   const x = stick.x + stick.w / 2;
   const y = stick.y + stick.h / 2;
   const reach = Math.min(stick.w, stick.h) * 0.45;
