@@ -49,7 +49,8 @@ endfunction()
 # It links the whole game (karvelo_session and the sounds) and packs what the game reads at run
 # time into TARGET.data, at the same paths the native build reads them from, so the game's
 # code finds them unchanged: the level files and scene settings (content/), the fonts
-# (/usr/share/fonts/truetype/dejavu) and the voice lines spoken at build time. The save goes
+# (/usr/share/fonts/truetype/dejavu, cut down to the characters drawn) and the voice lines
+# spoken at build time (compressed). The save goes
 # to browser storage through IDBFS (-lidbfs.js); sound is emscripten's OpenAL over WebAudio.
 function(karvelo_web_game target)
   cmake_parse_arguments(WG "" "" "SOURCES;LIBRARIES;EXPORTS;LINK_OPTIONS" ${ARGN})
@@ -61,13 +62,31 @@ function(karvelo_web_game target)
   set(packed
     ${PROJECT_SOURCE_DIR}/content/levels
     ${PROJECT_SOURCE_DIR}/content/scene0.settings
-    ${fonts}/DejaVuSans.ttf
-    ${fonts}/DejaVuSans-Bold.ttf
     ${voice_dir})
   set(preload)
   foreach(path IN LISTS packed)
     list(APPEND preload "SHELL:--preload-file ${path}@${path}")  # SHELL: link options are de-duplicated otherwise
   endforeach()
+  # The fonts cut down to the characters the renderer bakes (Latin-1 and a few marks, see
+  # engine/render/font_atlas.cpp): a twentieth of the download, packed where the game reads
+  # the whole fonts natively.
+  find_program(KARVELO_PYFTSUBSET pyftsubset REQUIRED)
+  set(subset_dir ${CMAKE_BINARY_DIR}/web-fonts)
+  set(subsets)
+  foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+    add_custom_command(OUTPUT ${subset_dir}/${font}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${subset_dir}
+      COMMAND ${KARVELO_PYFTSUBSET} ${fonts}/${font} --output-file=${subset_dir}/${font} --no-hinting
+              "--layout-features=*" "--unicodes=U+0020-00FF,U+2013,U+2014,U+2018,U+2019,U+201C,U+201D,U+2022,U+2026,U+20AC"
+      DEPENDS ${fonts}/${font}
+      COMMENT "Cutting ${font} down to the characters the game draws"
+      VERBATIM)
+    list(APPEND subsets ${subset_dir}/${font})
+    list(APPEND preload "SHELL:--preload-file ${subset_dir}/${font}@${fonts}/${font}")
+  endforeach()
+  add_custom_target(${target}_fonts DEPENDS ${subsets})
+  add_dependencies(${target} ${target}_fonts)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${subsets})
   set(exports _main ${WG_EXPORTS})
   list(JOIN exports "," exports)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KARVELO_WEB_OUTPUT})
