@@ -45,3 +45,23 @@ target_compile_definitions(karvelo_web_sqlite3 PRIVATE
   SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_DEFAULT_MEMSTATUS=0
   SQLITE_ENABLE_COLUMN_METADATA SQLITE_SECURE_DELETE SQLITE_ENABLE_DBSTAT_VTAB)
 add_library(karvelo::sqlite3 ALIAS karvelo_web_sqlite3)
+
+# stb (libstb-dev): natively its library holds the implementations; here they are compiled
+# from its headers.
+set(stb_impl ${KARVELO_WEB_SOURCES}/stb_implementations.c)
+file(WRITE ${stb_impl}.in [=[
+// The implementations of the stb headers the renderer uses.
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+]=])
+configure_file(${stb_impl}.in ${stb_impl} COPYONLY)
+add_library(karvelo_web_stb STATIC ${stb_impl})
+target_include_directories(karvelo_web_stb SYSTEM PUBLIC /usr/include/stb)
+target_compile_options(karvelo_web_stb PRIVATE -w -O2)
+add_library(karvelo::stb ALIAS karvelo_web_stb)
+
+# OpenAL: emscripten's own, over WebAudio. Its find module gives only variables.
+add_library(OpenAL::OpenAL INTERFACE IMPORTED GLOBAL)
+set_target_properties(OpenAL::OpenAL PROPERTIES INTERFACE_LINK_LIBRARIES -lopenal)

@@ -68,7 +68,7 @@ void GUIevents::describe(kv::ClassBuilder<GUIevents>& c) {
 // the allowance is left to the record's own start value and to onFrame.
 void GUIevents::onCreated() {
   const bool online = kv::app().internetReachable();
-  hud::setPressable(object().child(hud::kVictoryChild).child(1), online);
+  hud::setPressable(view().victoryBonus, online);
   if (GameManager* gm = hud::record()) gm->deathTimes = online ? 1 : 2;
 }
 
@@ -89,8 +89,13 @@ void GUIevents::onBegin() {
 // A connection lost during the run takes the revive away for good.
 void GUIevents::onFrame() {
   if (kv::app().internetReachable()) return;
-  hud::setPressable(object().child(hud::kVictoryChild).child(1), false);
+  hud::setPressable(view().victoryBonus, false);
   if (GameManager* gm = hud::record()) gm->deathTimes = 2;
+}
+
+const hud::HudView& GUIevents::view() const {
+  if (view_.canvas != object()) view_ = hud::HudView::resolve(object());
+  return view_;
 }
 
 // ---- settings ----
@@ -114,16 +119,16 @@ void GUIevents::SaveVolumes() {
 void GUIevents::SkipTuto() {
   cameraMain.setActive(false);
   virtualCamera.object().setActive(true);
-  const kv::Object canvas = object();
-  canvas.childNamed("Fixed Joystick").setActive(true);
-  canvas.childNamed("ActivatingLight").setActive(true);
-  canvas.childNamed("Buttonnn").setActive(false);
-  canvas.childNamed("txt").setActive(false);
+  const hud::HudView& ui = view();
+  ui[hud::Part::Joystick].setActive(true);
+  ui[hud::Part::Light].setActive(true);
+  ui[hud::Part::Buttonnn].setActive(false);
+  ui[hud::Part::Txt].setActive(false);
   if (GameManager* gm = hud::record()) {
     if (tutorial* script = gm->player.behaviour<tutorial>()) script->setEnabled(false);
     gm->tutoaudio.setActive(false);
   } else {
     kv::log("GUIevents.SkipTuto: no GameManager for the player and the tutorial voice");
   }
-  canvas.child(hud::kTutorialGateChild).child(0).setActive(true);
+  ui.tutorialGate.setActive(true);
 }

@@ -9,10 +9,11 @@
 #include "platform/postfx.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
+#include "play/HudLayout.h"
 
 class GameManager;
 
-class GUIevents : public kv::BehaviourOf<GUIevents> {
+class GUIevents : public kv::BehaviourOf<GUIevents>, public hud::HudController {
  public:
   static constexpr std::string_view kClassName = "GUIevents";
 
@@ -64,7 +65,12 @@ class GUIevents : public kv::BehaviourOf<GUIevents> {
 
   static void describe(kv::ClassBuilder<GUIevents>& c);
 
+  // the HUD's children, resolved from its table the first time they are asked for
+  const hud::HudView& view() const override;
+  bool lightIsOn() const override { return light.activeInHierarchy(); }
+
  private:
+  mutable hud::HudView view_;
   kv::TimedSequence TefiDew();
   kv::TimedSequence Tefitrap();
   kv::TimedSequence SpeedUp(float ActionDuration);

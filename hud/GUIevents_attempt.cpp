@@ -118,7 +118,7 @@ void GUIevents::Continue() {
     return;
   }
   if (gm->visibilityTimes <= 1) gm->visibilityTimes += 2;
-  const kv::Object lightButton = object().childNamed("ActivatingLight");
+  const kv::Object lightButton = view()[hud::Part::Light];
   play::writeCount(lightButton, gm->visibilityTimes);
   hud::setPressable(lightButton, true);
 
@@ -141,17 +141,17 @@ void GUIevents::Continue() {
 }
 
 void GUIevents::enterLevel(GameManager& gm, std::int32_t L) {
-  const kv::Object canvas = object();
+  const hud::HudView& ui = view();
   gm.levels.child(L).setActive(true);
   gm.levels.child(L - 1).setActive(false);
   if (const kv::Object startPoint = hud::entry(gm.levelCheckPoints, L)) gm.player.setPosition(startPoint.position());
 
-  const kv::Object group = canvas.child(hud::kPowerUpGroup);
+  const kv::Object group = ui[hud::Part::PowerUps];
   group.setActive(true);
   if (moveDown* slide = group.behaviour<moveDown>()) slide->DOit();
 
   // Each band that applies restarts the music in ascending order; the last one is heard.
-  const kv::Object slowDown = group.child(0);
+  const kv::Object slowDown = ui.powerUp(hud::PowerUp::SlowDown);
   if (L <= kSecondBand) {
     slowDown.setActive(true);
     playMusic(gm, 0);
@@ -168,9 +168,9 @@ void GUIevents::enterLevel(GameManager& gm, std::int32_t L) {
   }
   if (L >= kFourthBand) {
     playMusic(gm, 3);
-    canvas.child(hud::kEagleVisionChild).setActive(true);
+    ui[hud::Part::EagleVision].setActive(true);
   } else {
-    canvas.child(hud::kEagleVisionChild).setActive(false);
+    ui[hud::Part::EagleVision].setActive(false);
   }
 
   if (keys::has(keys::highlevel)) highLevel = keys::load(keys::highlevel);
@@ -183,17 +183,17 @@ void GUIevents::enterLevel(GameManager& gm, std::int32_t L) {
   keys::store(keys::CollectedCoins, gm.Coins);
 
   for (int star = 0; star < 3; ++star) hud::entry(gm.Stars, star).setActive(false);
-  canvas.child(hud::kVictoryChild).setActive(false);
+  ui[hud::Part::Victory].setActive(false);
   gm.tutoaudio.setActive(false);
   gm.cameraMain.setActive(false);
   gm.virtualCamera.setActive(true);
-  canvas.childNamed("Fixed Joystick").setActive(true);
-  canvas.childNamed("ActivatingLight").setActive(true);
-  canvas.childNamed("Buttonnn").setActive(false);
-  canvas.childNamed("txt").setActive(false);
+  ui[hud::Part::Joystick].setActive(true);
+  ui[hud::Part::Light].setActive(true);
+  ui[hud::Part::Buttonnn].setActive(false);
+  ui[hud::Part::Txt].setActive(false);
   if (tutorial* script = gm.player.behaviour<tutorial>()) script->setEnabled(false);
   group.setActive(true);
-  canvas.child(hud::kTutorialGateChild).child(0).setActive(true);
+  ui.tutorialGate.setActive(true);
 
   // The coins left to take decide the stars of the next victory.
   gm.starscoinss = 0;
@@ -212,7 +212,7 @@ void GUIevents::Revive() {
   }
   if (collisiondetection* rules = gm->player.behaviour<collisiondetection>()) rules->StopIt();
   gm->GameOver.setActive(false);
-  gm->GameOver.child(1).setActive(false);
+  view().gameOverOffer.setActive(false);
   levelMusic(*gm).resume();
   start(ReadyToContinue());
 }
@@ -225,7 +225,7 @@ kv::TimedSequence GUIevents::ReadyToContinue() {
   }
   co_await kv::seconds(1.5);
   if (GameManager* gm = hud::record()) setMovement(gm->player, true);
-  object().child(hud::kJoystickChild).setActive(true);
+  view()[hud::Part::Joystick].setActive(true);
   co_await kv::seconds(4);
   if (GameManager* gm = hud::record()) gm->player.get<kv::Collider>().setEnabled(true);
 }

@@ -43,8 +43,6 @@ class Countdown {
   float left_ = 1;
 };
 
-kv::Object groupButton(kv::Object hudObject, int which) { return hudObject.child(hud::kPowerUpGroup).child(which); }
-kv::Object countdownImage(kv::Object hudObject, int which) { return hudObject.child(hud::kCountdownImages).child(which); }
 
 kv::Object playerEffect(std::string_view name) {
   GameManager* gm = hud::record();
@@ -72,10 +70,10 @@ void GUIevents::OnActivatingLight() {
   for (int i = 0, n = gm->levels.childCount(); i < n; ++i)
     if (gm->levels.child(i).activeInHierarchy()) hud::entry(gm->cameras, i).setActive(true);
   light.setActive(true);
-  const kv::Object txt = object().childNamed("txt");
+  const kv::Object txt = view()[hud::Part::Txt];
   if (txt.activeInHierarchy()) txt.find<kv::Text>().setColour(kv::Colour::black());
   gm->visibilityTimes -= 1;
-  const kv::Object button = object().child(hud::kLightChild);
+  const kv::Object button = view()[hud::Part::Light];
   hud::setPressable(button, false);
   hud::writeClampedCount(button, gm->visibilityTimes, kLightMaximum);
   start(TefiDew());
@@ -90,9 +88,9 @@ kv::TimedSequence GUIevents::TefiDew() {
       if (gm->levels.child(i).activeInHierarchy()) hud::entry(gm->cameras, i).setActive(false);
   }
   light.setActive(false);
-  const kv::Object txt = object().childNamed("txt");
+  const kv::Object txt = view()[hud::Part::Txt];
   if (txt.activeInHierarchy()) txt.find<kv::Text>().setColour(kv::Colour::white());
-  if (gm) hud::setPressable(object().child(hud::kLightChild), gm->visibilityTimes > 0);
+  if (gm) hud::setPressable(view()[hud::Part::Light], gm->visibilityTimes > 0);
 }
 
 // ---- eagle vision ----
@@ -107,12 +105,12 @@ void GUIevents::ShowTraps() {
   vision.setActive(true);
   main.setActive(false);
   gm->EagleVisionTimes -= 1;
-  hud::writeClampedCount(object().child(hud::kEagleVisionChild), gm->EagleVisionTimes, kPowerUpMaximum);
+  hud::writeClampedCount(view()[hud::Part::EagleVision], gm->EagleVisionTimes, kPowerUpMaximum);
   start(Tefitrap());
 }
 
 kv::TimedSequence GUIevents::Tefitrap() {
-  const kv::Object button = object().child(hud::kEagleVisionChild);
+  const kv::Object button = view()[hud::Part::EagleVision];
   hud::setPressable(button, false);
   co_await kv::seconds(eagleduration);
   vision.setActive(false);
@@ -131,13 +129,13 @@ void GUIevents::SlowDown() {
   tmp = volume.motionBlur();
   if (tmp) tmp.setActive(true);
   gm->SlowDownTimes -= 1;
-  hud::writeClampedCount(groupButton(object(), hud::kSlowDownButton), gm->SlowDownTimes, kPowerUpMaximum);
+  hud::writeClampedCount(view().powerUp(hud::PowerUp::SlowDown), gm->SlowDownTimes, kPowerUpMaximum);
   start(SpeedUp(SlowDuration));
 }
 
 kv::TimedSequence GUIevents::SpeedUp(float ActionDuration) {
-  const kv::Object button = groupButton(object(), hud::kSlowDownButton);
-  Countdown j(button, countdownImage(object(), hud::kSlowDownButton), ActionDuration);
+  const kv::Object button = view().powerUp(hud::PowerUp::SlowDown);
+  Countdown j(button, view().countdown(hud::PowerUp::SlowDown), ActionDuration);
   do {
     j.drain();
     co_await kv::nextFrame();
@@ -164,13 +162,13 @@ void GUIevents::AntiWall() {
   });
   playerEffect("AntiWall FX").setActive(true);
   gm->AntiWallTimes -= 1;
-  hud::writeClampedCount(groupButton(object(), hud::kAntiWallButton), gm->AntiWallTimes, kPowerUpMaximum);
+  hud::writeClampedCount(view().powerUp(hud::PowerUp::AntiWall), gm->AntiWallTimes, kPowerUpMaximum);
   start(wallActive(AntiWallDuration));
 }
 
 kv::TimedSequence GUIevents::wallActive(float ActionDuration) {
-  const kv::Object button = groupButton(object(), hud::kAntiWallButton);
-  Countdown k(button, countdownImage(object(), hud::kAntiWallButton), ActionDuration);
+  const kv::Object button = view().powerUp(hud::PowerUp::AntiWall);
+  Countdown k(button, view().countdown(hud::PowerUp::AntiWall), ActionDuration);
   do {
     k.drain();
     co_await kv::nextFrame();
@@ -204,14 +202,14 @@ void GUIevents::NoObstacles() {
     }
   });
   gm->AntiObstaclesTimes -= 1;
-  hud::writeClampedCount(groupButton(object(), hud::kAntiObstacleButton), gm->AntiObstaclesTimes, kPowerUpMaximum);
+  hud::writeClampedCount(view().powerUp(hud::PowerUp::AntiObstacle), gm->AntiObstaclesTimes, kPowerUpMaximum);
   playerEffect("No Obstacle FX").setActive(true);
   start(ObstaclesAreBack(NoObstacleDuration));
 }
 
 kv::TimedSequence GUIevents::ObstaclesAreBack(float ActionDuration) {
-  const kv::Object button = groupButton(object(), hud::kAntiObstacleButton);
-  Countdown k(button, countdownImage(object(), hud::kAntiObstacleButton), ActionDuration);
+  const kv::Object button = view().powerUp(hud::PowerUp::AntiObstacle);
+  Countdown k(button, view().countdown(hud::PowerUp::AntiObstacle), ActionDuration);
   do {
     k.drain();
     co_await kv::nextFrame();

@@ -9,7 +9,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "play/GameManager.h"
-#include "play/HudChildren.h"
+#include "play/HudLayout.h"
 
 namespace hud {
 

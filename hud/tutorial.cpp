@@ -5,6 +5,7 @@
 #include "platform/animation.h"
 #include "platform/app.h"
 #include "play/GameManager.h"
+#include "play/HudLayout.h"
 
 namespace {
 
@@ -38,10 +39,10 @@ void tutorial::describe(kv::ClassBuilder<tutorial>& c) {
 
 void tutorial::onBegin() {
   if (GameManager* gm = GameManager::instance.get()) {
-    const kv::Object hud = gm->MainCanvas;
-    tuto = hud.child(2).find<kv::Text>();
-    joystick = hud.childNamed("Fixed Joystick");
-    light = hud.childNamed("ActivatingLight");
+    const hud::HudView& ui = hud::viewOf(gm->MainCanvas);
+    tuto = ui.tutorialLines;
+    joystick = ui[hud::Part::Joystick];
+    light = ui[hud::Part::Light];
     playerCam = gm->virtualCamera;
     source = gm->tutoaudio.get<kv::AudioPlayer>();
   } else {
@@ -77,7 +78,7 @@ kv::TimedSequence tutorial::Changetext() {
 kv::TimedSequence tutorial::changedouziemeText() {
   co_await kv::seconds(6);
   playLine(3, kDark);
-  if (GameManager* gm = GameManager::instance.get()) gm->MainCanvas.childNamed("Buttonnn").setActive(false);
+  if (GameManager* gm = GameManager::instance.get()) hud::viewOf(gm->MainCanvas)[hud::Part::Buttonnn].setActive(false);
   light.setActive(true);
   co_await kv::seconds(9);
   playLine(4, kRemember);

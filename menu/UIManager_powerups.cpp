@@ -1,31 +1,34 @@
 // The power-up shop: charges of the five power-ups up to their caps, and six upgrades each
 // that add a second to the power-up and double the next upgrade's price.
 #include <array>
-#include "platform/prefs.h"
-#include "flow/Counts.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "flow/Counts.h"
 #include "flow/Keys.h"
 #include "menu/SceneList.h"
+#include "menu/ShopTables.h"
 #include "menu/UIManager.h"
+#include "platform/app.h"
+#include "platform/prefs.h"
 
 namespace {
 
-// Children of a shop panel, by index.
-constexpr int kUpgradeControl = 0;
-constexpr int kCostLabel = 1;
-constexpr int kUpgradesSlider = 2;
-constexpr int kIndicator = 3;
-constexpr int kDurationLabel = 4;
-constexpr int kCountLabel = 5;
-constexpr int kLockCover = 6;
+using menu::kCostLabel;
+using menu::kCountLabel;
+using menu::kDurationLabel;
+using menu::kLockCover;
+using menu::kLowBadge;
+using menu::kUpgradeControl;
+using menu::kUpgradesMeter;
+using menu::kPowerUpOffers;
 
 constexpr std::int32_t kDefaultDuration = 5;
 constexpr std::int32_t kUpgradesOffered = 6;
 constexpr std::int32_t kIndicatorHiddenFrom = 3;
 
+// Where each power-up keeps its numbers; its prices and limits are the shop table's.
 struct PowerUp {
   std::int32_t UIManager::*count;
   keys::Int countKey;
@@ -35,28 +38,25 @@ struct PowerUp {
   keys::Int costKey;
   std::int32_t UIManager::*upgrades;
   keys::Int upgradesKey;
-  std::int32_t buyCost;
-  std::int32_t refusedAbove;  // a buy is refused once the count is above this
-  std::int32_t firstUpgradeCost;
 };
 
 // By panel index: 0 light, 1 anti-wall, 2 anti-obstacle, 3 slow down, 4 eagle vision.
-const std::array<PowerUp, 5> kPowerUps{{
+const std::array<PowerUp, kPowerUpOffers.size()> kPowerUps{{
     {&UIManager::visibilityTimes, keys::visibilityTimes, &UIManager::visibilityDuration, keys::visibilityDuration,
      &UIManager::visibilityUpgradeCoins, keys::visibilityUpgradeCoins, &UIManager::UpgradeVisibilityTimes,
-     keys::UpgradeVisibilityTimes, 5, 10, 5},
+     keys::UpgradeVisibilityTimes},
     {&UIManager::AntiWallTimes, keys::AntiWallTimes, &UIManager::antiWallDuration, keys::antiWallDuration,
      &UIManager::antiwallupgradeCoins, keys::antiwallupgradeCoins, &UIManager::UpgradeAntiWallTimes,
-     keys::UpgradeAntiWallTimes, 10, 6, 10},
+     keys::UpgradeAntiWallTimes},
     {&UIManager::AntiObstaclesTimes, keys::AntiObstaclesTimes, &UIManager::AntiObstaclesDuration,
      keys::AntiObstaclesDuration, &UIManager::antiobstacleUpgradeCoins, keys::antiobstacleUpgradeCoins,
-     &UIManager::UpgradeAntiObstacleTimes, keys::UpgradeAntiObstacleTimes, 20, 6, 15},
+     &UIManager::UpgradeAntiObstacleTimes, keys::UpgradeAntiObstacleTimes},
     {&UIManager::SlowDownTimes, keys::SlowDownTimes, &UIManager::SlowDownDuration, keys::SlowDownDuration,
      &UIManager::slowDownUpgradeCoins, keys::slowDownUpgradeCoins, &UIManager::UpgradeSlowDownTimes,
-     keys::UpgradeSlowDownTimes, 30, 5, 20},
+     keys::UpgradeSlowDownTimes},
     {&UIManager::EagleVisionTimes, keys::EagleVisionTimes, &UIManager::EagleVisionDuration, keys::EagleVisionDuration,
      &UIManager::EagleVisionUpgradeCoins, keys::EagleVisionUpgradeCoins, &UIManager::UpgradeEagleVisionTimes,
-     keys::UpgradeEagleVisionTimes, 50, 5, 25},
+     keys::UpgradeEagleVisionTimes},
 }};
 
 // The count labels are written in this order.
@@ -64,8 +64,22 @@ constexpr std::array<std::size_t, 5> kCountLabelOrder{1, 2, 3, 4, 0};
 
 constexpr std::size_t kSlowDown = 3;
 constexpr std::size_t kEagleVision = 4;
-constexpr std::int32_t kSlowDownOpensAt = 20;
-constexpr std::int32_t kEagleVisionOpensAt = 30;
+
+// A panel whose children drifted from the table says so once per menu start, by name.
+void checkPanel(kv::Object panel, std::size_t i) {
+  if (!panel) {
+    kv::log("UIManager: the scene has no power-up panel " + std::to_string(i));
+    return;
+  }
+  const std::size_t expected = kPowerUpOffers[i].opensAt > 0 ? menu::kPowerUpPanelChildren.size() : menu::kOpenPanelChildren;
+  for (std::size_t c = 0; c < expected; ++c) {
+    const menu::PanelChild& want = menu::kPowerUpPanelChildren[c];
+    const kv::Object got = panel.child(want.index);
+    if (!got || got.name() != want.name)
+      kv::log("UIManager: power-up panel " + std::to_string(i) + " child " + std::to_string(want.index) + " is " +
+              (got ? "\"" + got.name() + "\"" : std::string("missing")) + ", expected \"" + want.name + "\"");
+  }
+}
 
 // A value the store lacks is created with its first value, under its own key.
 std::int32_t loadOrCreate(keys::Int key, std::int32_t first) {
@@ -79,7 +93,8 @@ void writeLabel(kv::Object panel, int child, const std::string& text) { panel.ch
 }  // namespace
 
 void UIManager::startPowerUpShop() {
-  PowerUpsCoins.setText(std::to_string(coins) + " LC");
+  PowerUpsCoins.setText(menu::coinsLabel(coins));
+  for (std::size_t i = 0; i < kPowerUps.size(); ++i) checkPanel(menu::at(PowerUps, i), i);
 
   visibilityTimes = loadOrCreate(keys::visibilityTimes, 3);
   AntiWallTimes = keys::load(keys::AntiWallTimes);
@@ -87,16 +102,17 @@ void UIManager::startPowerUpShop() {
   SlowDownTimes = keys::load(keys::SlowDownTimes);
   EagleVisionTimes = keys::load(keys::EagleVisionTimes);
   for (const PowerUp& p : kPowerUps) this->*p.duration = loadOrCreate(p.durationKey, kDefaultDuration);
-  for (const PowerUp& p : kPowerUps) this->*p.cost = loadOrCreate(p.costKey, p.firstUpgradeCost);
+  for (std::size_t i = 0; i < kPowerUps.size(); ++i)
+    this->*kPowerUps[i].cost = loadOrCreate(kPowerUps[i].costKey, kPowerUpOffers[i].firstUpgradeCost);
   for (const PowerUp& p : kPowerUps) this->*p.upgrades = keys::load(p.upgradesKey);
 
   for (std::size_t i = 0; i <= kSlowDown; ++i)
-    if (this->*kPowerUps[i].count >= kIndicatorHiddenFrom) menu::at(PowerUps, i).child(kIndicator).setActive(false);
-  if (highlevelOpened >= kSlowDownOpensAt) {
+    if (this->*kPowerUps[i].count >= kIndicatorHiddenFrom) menu::at(PowerUps, i).child(kLowBadge).setActive(false);
+  if (highlevelOpened >= kPowerUpOffers[kSlowDown].opensAt) {
     unlockPanel(kSlowDown);
-    if (highlevelOpened >= kEagleVisionOpensAt) unlockPanel(kEagleVision);
+    if (highlevelOpened >= kPowerUpOffers[kEagleVision].opensAt) unlockPanel(kEagleVision);
   }
-  if (EagleVisionTimes >= kIndicatorHiddenFrom) menu::at(PowerUps, kEagleVision).child(kIndicator).setActive(false);
+  if (EagleVisionTimes >= kIndicatorHiddenFrom) menu::at(PowerUps, kEagleVision).child(kLowBadge).setActive(false);
   for (std::size_t i = 0; i < kPowerUps.size(); ++i)
     if (this->*kPowerUps[i].upgrades >= kUpgradesOffered) menu::at(PowerUps, i).child(kUpgradeControl).setActive(false);
 
@@ -104,9 +120,9 @@ void UIManager::startPowerUpShop() {
     writeLabel(menu::at(PowerUps, i), kCountLabel, std::to_string(this->*kPowerUps[i].count));
   for (std::size_t i = 0; i < kPowerUps.size(); ++i) {
     const kv::Object panel = menu::at(PowerUps, i);
-    writeLabel(panel, kCostLabel, std::to_string(this->*kPowerUps[i].cost) + " LC");
+    writeLabel(panel, kCostLabel, menu::coinsLabel(this->*kPowerUps[i].cost));
     writeLabel(panel, kDurationLabel, std::to_string(this->*kPowerUps[i].duration) + " SEC");
-    panel.child(kUpgradesSlider).find<kv::Slider>().setValue(static_cast<float>(this->*kPowerUps[i].upgrades));
+    panel.child(kUpgradesMeter).find<kv::Slider>().setValue(static_cast<float>(this->*kPowerUps[i].upgrades));
   }
 }
 
@@ -120,18 +136,19 @@ void UIManager::unlockPanel(int i) {
 // The coin test comes first: with too few coins the player hears about the coins even at the cap.
 void UIManager::buyCharge(int i) {
   const PowerUp& p = kPowerUps[static_cast<std::size_t>(i)];
+  const menu::PowerUpOffer& offer = kPowerUpOffers[static_cast<std::size_t>(i)];
   const kv::Object panel = menu::at(PowerUps, static_cast<std::size_t>(i));
   std::int32_t& count = this->*p.count;
-  if (coins < p.buyCost) {
+  if (coins < offer.buyCost) {
     Notyet.setActive(true);
     return;
   }
-  if (count > p.refusedAbove) {
+  if (count > offer.refusedAbove) {
     MaxTimes.setActive(true);
-    panel.child(kIndicator).setActive(false);
+    panel.child(kLowBadge).setActive(false);
     return;
   }
-  coins -= p.buyCost;
+  coins -= offer.buyCost;
   count = counts::add(count, 1);
   {
     // The charge and its price land together: a game killed at any moment has either
@@ -165,9 +182,9 @@ void UIManager::upgrade(int i) {
   upgrades = counts::add(upgrades, 1);
   duration = counts::add(duration, 1);
   cost = counts::twice(cost);
-  writeLabel(panel, kCostLabel, std::to_string(cost) + " LC");
+  writeLabel(panel, kCostLabel, menu::coinsLabel(cost));
   writeLabel(panel, kDurationLabel, std::to_string(duration) + " SEC");
-  panel.child(kUpgradesSlider).find<kv::Slider>().setValue(static_cast<float>(upgrades));
+  panel.child(kUpgradesMeter).find<kv::Slider>().setValue(static_cast<float>(upgrades));
   const kv::PrefsGroup together(kv::prefs());  // the upgrade and its price, as one
   keys::store(p.costKey, cost);
   keys::store(p.durationKey, duration);

@@ -5,6 +5,7 @@
 
 #include "flow/Keys.h"
 #include "menu/SceneList.h"
+#include "menu/ShopTables.h"
 #include "menu/UIManager.h"
 #include "platform/app.h"
 #include "platform/prefs.h"
@@ -12,38 +13,30 @@
 
 namespace {
 
-struct Skin {
-  std::int32_t UIManager::*sold;  // N once skin N is owned
-  std::int32_t cost;
-  const char* panelText;
+// Index N is skin N; skin 0 is the default, always owned and never sold. Prices and texts
+// are the shop table's.
+const std::array<std::int32_t UIManager::*, menu::kSkinOffers.size()> kSold{
+    nullptr,
+    &UIManager::isSkin1Sold,
+    &UIManager::isSkin2Sold,
+    &UIManager::isSkin3Sold,
+    &UIManager::isSkin4Sold,
+    &UIManager::isSkin5Sold,
+    &UIManager::isSkin6Sold,
+    &UIManager::isSkin7Sold,
+    &UIManager::isSkin8Sold,
+    &UIManager::isSkin9Sold,
+    &UIManager::isSkin10Sold,
+    &UIManager::isSkin11Sold,
+    &UIManager::isSkin12Sold,
 };
-
-// Index N is skin N; skin 0 is the default, always owned and never sold.
-const std::array<Skin, 13> kSkins{{
-    {nullptr, 0, ""},
-    {&UIManager::isSkin1Sold, 180, "The Adventurer"},
-    {&UIManager::isSkin2Sold, 560, "The Knight"},
-    {&UIManager::isSkin3Sold, 1240, "The Sensei"},
-    {&UIManager::isSkin4Sold, 4000, "The Alien"},
-    {&UIManager::isSkin5Sold, 5000, "The Viking"},
-    {&UIManager::isSkin6Sold, 6000, " The Blue Guy"},
-    {&UIManager::isSkin7Sold, 7500, "The Red Mafia"},
-    {&UIManager::isSkin8Sold, 9999, "The Freedom Guy"},
-    {&UIManager::isSkin9Sold, 10500, "The Boss"},
-    {&UIManager::isSkin10Sold, 12000, "The White Hat"},
-    {&UIManager::isSkin11Sold, 15000, "The King"},
-    {&UIManager::isSkin12Sold, 20000, "The Genie"},
-}};
-
-// The first skin is the cheap one a new player buys first; no advert follows its buy press.
-constexpr int kFirstSkinWithAdvert = 2;
 
 }  // namespace
 
 void UIManager::startSkinShop() {
-  for (int n = 1; n < static_cast<int>(kSkins.size()); ++n) this->*kSkins[n].sold = kv::prefs().loadInt(keys::skinSold(n));
-  for (int n = 1; n < static_cast<int>(kSkins.size()); ++n) {
-    if (this->*kSkins[n].sold != n) continue;
+  for (int n = 1; n < static_cast<int>(kSold.size()); ++n) this->*kSold[static_cast<std::size_t>(n)] = kv::prefs().loadInt(keys::skinSold(n));
+  for (int n = 1; n < static_cast<int>(kSold.size()); ++n) {
+    if (this->*kSold[static_cast<std::size_t>(n)] != n) continue;
     const kv::Object entry = menu::at(skins, static_cast<std::size_t>(n));
     entry.get<kv::Button>().setInteractable(true);
     kv::destroy(entry.childNamed("Buy"));
@@ -61,8 +54,8 @@ void UIManager::showSelection() {
 }
 
 void UIManager::buySkin(int n) {
-  const Skin& skin = kSkins[static_cast<std::size_t>(n)];
-  std::int32_t& sold = this->*skin.sold;
+  const menu::SkinOffer& skin = menu::kSkinOffers[static_cast<std::size_t>(n)];
+  std::int32_t& sold = this->*kSold[static_cast<std::size_t>(n)];
   if (coins < skin.cost || sold == n) {
     Notyet.setActive(true);
   } else {
@@ -85,7 +78,7 @@ void UIManager::buySkin(int n) {
     sucessFX.play();
     vfx.play();
   }
-  if (n >= kFirstSkinWithAdvert && kv::app().internetReachable()) kv::callOperation(basicAD, "InterAd", "ShowAd", kClassName);
+  if (n >= menu::kFirstSkinWithAdvert && kv::app().internetReachable()) kv::callOperation(basicAD, "InterAd", "ShowAd", kClassName);
 }
 
 void UIManager::selectSkin(int k) {

@@ -24,7 +24,8 @@ void sequenceFinished(kv::coroutine_handle<SequencePromise> h);
 void sequenceFailed(kv::coroutine_handle<SequencePromise> h, std::exception_ptr e);
 
 struct SequencePromise {
-  std::uint32_t slot = 0;  // the engine's bookkeeping
+  std::uint32_t slot = 0;       // the engine's bookkeeping:
+  void* scheduler = nullptr;    // the slot, and whose it is
   TimedSequence get_return_object();
   kv::suspend_always initial_suspend() noexcept { return {}; }
   struct FinalAwaiter {

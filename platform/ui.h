@@ -134,6 +134,8 @@ class UiRect {
            float pivotX = 0.5f, float pivotY = 0.5f) const;
   void setStretch() const;                     // fill the parent
   void setBackground(Colour colour) const;     // a plain panel colour (alpha 0: none)
+  float width() const;                         // reference pixels; 0 without a rectangle
+  float height() const;
  private:
   Object obj_;
 };

@@ -9,7 +9,7 @@
 #include "platform/prefs.h"
 #include "platform/time.h"
 #include "play/CountLabel.h"
-#include "play/HudChildren.h"
+#include "play/HudLayout.h"
 #include "play/SoundFXpooler.h"
 
 namespace {
@@ -79,7 +79,8 @@ void GameManager::onCreated() {
     keys::erase(keys::MenuReturn);
     kv::loadScene(0);
   }
-  writeCounters(MainCanvas.childNamed("EagleVision"), MainCanvas.childNamed("ActivatingLight"));
+  const hud::HudView& ui = hud::viewOf(MainCanvas);
+  writeCounters(ui[hud::Part::EagleVision], ui[hud::Part::Light]);
   coinsss = kv::findWithTag("CoinFirsts");
 }
 
@@ -101,20 +102,20 @@ void GameManager::onBegin() {
   starscoinss = 0;
   startMusicAndLatePowerUps(CheckpointIndex);
 
-  const kv::Object group = MainCanvas.child(hud::kPowerUpGroup);
-  makeUnpressableWhenSpent(group.child(hud::kSlowDownButton), SlowDownTimes);
-  makeUnpressableWhenSpent(group.child(hud::kAntiObstacleButton), AntiObstaclesTimes);
-  makeUnpressableWhenSpent(group.child(hud::kAntiWallButton), AntiWallTimes);
-  makeUnpressableWhenSpent(MainCanvas.child(hud::kEagleVisionChild), EagleVisionTimes);
-  writeCounters(MainCanvas.child(hud::kEagleVisionChild), MainCanvas.child(hud::kLightChild));
+  const hud::HudView& ui = hud::viewOf(MainCanvas);
+  makeUnpressableWhenSpent(ui.powerUp(hud::PowerUp::SlowDown), SlowDownTimes);
+  makeUnpressableWhenSpent(ui.powerUp(hud::PowerUp::AntiObstacle), AntiObstaclesTimes);
+  makeUnpressableWhenSpent(ui.powerUp(hud::PowerUp::AntiWall), AntiWallTimes);
+  makeUnpressableWhenSpent(ui[hud::Part::EagleVision], EagleVisionTimes);
+  writeCounters(ui[hud::Part::EagleVision], ui[hud::Part::Light]);
 
   placeCharacter();
   removeCollected();
   prepareHud(CheckpointIndex);
 
   visibilityTimes = counts::add(keys::load(keys::visibilityTimes), 2);
-  play::writeCount(MainCanvas.child(hud::kLightChild), visibilityTimes);
-  makeUnpressableWhenSpent(MainCanvas.child(hud::kLightChild), visibilityTimes);
+  play::writeCount(ui[hud::Part::Light], visibilityTimes);
+  makeUnpressableWhenSpent(ui[hud::Part::Light], visibilityTimes);
 
   start(ChangeBlendTime());
 }
@@ -122,10 +123,10 @@ void GameManager::onBegin() {
 void GameManager::writeCounters(kv::Object eagleVision, kv::Object light) {
   play::writeCount(eagleVision, EagleVisionTimes);
   play::writeCount(light, visibilityTimes);
-  const kv::Object group = MainCanvas.child(hud::kPowerUpGroup);
-  play::writeCount(group.child(hud::kSlowDownButton), SlowDownTimes);
-  play::writeCount(group.child(hud::kAntiWallButton), AntiWallTimes);
-  play::writeCount(group.child(hud::kAntiObstacleButton), AntiObstaclesTimes);
+  const hud::HudView& ui = hud::viewOf(MainCanvas);
+  play::writeCount(ui.powerUp(hud::PowerUp::SlowDown), SlowDownTimes);
+  play::writeCount(ui.powerUp(hud::PowerUp::AntiWall), AntiWallTimes);
+  play::writeCount(ui.powerUp(hud::PowerUp::AntiObstacle), AntiObstaclesTimes);
 }
 
 void GameManager::startMusicAndLatePowerUps(std::int32_t levelNumber) {
@@ -141,8 +142,9 @@ void GameManager::startMusicAndLatePowerUps(std::int32_t levelNumber) {
     kv::log("GameManager: no musicLevels entry " + std::to_string(band) + " for level " +
             std::to_string(levelNumber));
   }
-  MainCanvas.child(hud::kPowerUpGroup).child(hud::kSlowDownButton).setActive(levelNumber >= kThirdBand);
-  MainCanvas.child(hud::kEagleVisionChild).setActive(levelNumber >= kFourthBand);
+  const hud::HudView& ui = hud::viewOf(MainCanvas);
+  ui.powerUp(hud::PowerUp::SlowDown).setActive(levelNumber >= kThirdBand);
+  ui[hud::Part::EagleVision].setActive(levelNumber >= kFourthBand);
 }
 
 void GameManager::placeCharacter() {
@@ -184,28 +186,29 @@ void GameManager::removeCollected() {
 
 void GameManager::prepareHud(std::int32_t levelNumber) {
   kv::Behaviour* script = player.behaviourNamed("tutorial");
+  const hud::HudView& ui = hud::viewOf(MainCanvas);
   if (levelNumber != 0) {
     tutoaudio.setActive(false);
     cameraMain.setActive(false);
     virtualCamera.setActive(true);
-    MainCanvas.childNamed("Fixed Joystick").setActive(true);
-    MainCanvas.childNamed("ActivatingLight").setActive(true);
-    MainCanvas.childNamed("Buttonnn").setActive(false);
-    MainCanvas.childNamed("txt").setActive(false);
+    ui[hud::Part::Joystick].setActive(true);
+    ui[hud::Part::Light].setActive(true);
+    ui[hud::Part::Buttonnn].setActive(false);
+    ui[hud::Part::Txt].setActive(false);
     if (script) script->setEnabled(false);
-    MainCanvas.child(hud::kPowerUpGroup).setActive(true);
+    ui[hud::Part::PowerUps].setActive(true);
     return;
   }
   if (keys::has(keys::DestroyCoin)) kv::destroy(CoinTutorial);
   tutoaudio.setActive(true);
   virtualCamera.setActive(true);
-  MainCanvas.childNamed("Fixed Joystick").setActive(false);
-  MainCanvas.childNamed("ActivatingLight").setActive(false);
-  MainCanvas.childNamed("Buttonnn").setActive(true);
-  MainCanvas.childNamed("txt").setActive(true);
-  MainCanvas.child(hud::kTutorialGateChild).child(0).setActive(false);
+  ui[hud::Part::Joystick].setActive(false);
+  ui[hud::Part::Light].setActive(false);
+  ui[hud::Part::Buttonnn].setActive(true);
+  ui[hud::Part::Txt].setActive(true);
+  ui.tutorialGate.setActive(false);
   if (script) script->setEnabled(true);
-  MainCanvas.child(hud::kPowerUpGroup).setActive(false);
+  ui[hud::Part::PowerUps].setActive(false);
 }
 
 kv::TimedSequence GameManager::ChangeBlendTime() {

@@ -1,8 +1,8 @@
 #include "player/MovementPlayer.h"
 
-#include "hud/GUIevents.h"
 #include "platform/time.h"
 #include "play/GameManager.h"
+#include "play/HudLayout.h"
 
 namespace {
 kv::Vec3 flattened(kv::Vec3 v) { return kv::normalized(kv::Vec3{v.x, 0, v.z}); }
@@ -39,15 +39,15 @@ void MovementPlayer::onBegin() {
   isMoving = true;
   isRanged = true;
   if (GameManager* record = GameManager::instance.get())
-    joy = record->MainCanvas.childNamed("Fixed Joystick").get<kv::Joystick>();
+    joy = hud::viewOf(record->MainCanvas)[hud::Part::Joystick].get<kv::Joystick>();
 }
 
 // While the light power-up shows the level the character stands still.
 bool MovementPlayer::lightIsOn() const {
   const GameManager* record = GameManager::instance.get();
   if (!record) return false;
-  const GUIevents* hud = record->MainCanvas.behaviour<GUIevents>();
-  return hud && hud->light.activeInHierarchy();
+  const hud::HudController* controls = hud::controllerOn(record->MainCanvas);
+  return controls && controls->lightIsOn();
 }
 
 void MovementPlayer::onFrame() {

@@ -13,7 +13,7 @@
 #include "platform/ui.h"
 #include "play/CountLabel.h"
 #include "play/GameManager.h"
-#include "play/HudChildren.h"
+#include "play/HudLayout.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ void collisiondetection::collectCoin(kv::Object coin) {
 void collisiondetection::takeLight(kv::Object pickup) {
   GameManager* gm = record();
   gm->visibilityTimes = counts::add(gm->visibilityTimes, 1);
-  const kv::Object button = gm->MainCanvas.childNamed("ActivatingLight");
+  const kv::Object button = hud::viewOf(gm->MainCanvas)[hud::Part::Light];
   play::writeCount(button, gm->visibilityTimes);
   button.find<kv::Button>().setInteractable(true);
   playClip(kLightClip);
@@ -172,9 +172,10 @@ kv::TimedSequence collisiondetection::gameOver(float ActionDuration) {
   GameManager* gm = record();
   if (!gm) co_return;
   gm->GameOver.setActive(true);
-  gm->MainCanvas.child(hud::kJoystickChild).setActive(false);
+  const hud::HudView& ui = hud::viewOf(gm->MainCanvas);
+  ui[hud::Part::Joystick].setActive(false);
   playClip(kGameOverClip);
-  gm->GameOver.child(1).setActive(true);
+  ui.gameOverOffer.setActive(true);
   float remaining = 1;
   const float rate = 1 / ActionDuration;
   gm->deathTimes = 2;
@@ -195,8 +196,9 @@ void collisiondetection::LoseDirectly() {
   }
   levelMusic(*gm).pause();
   gm->GameOver.setActive(true);
-  gm->GameOver.child(1).setActive(false);
-  gm->MainCanvas.child(hud::kJoystickChild).setActive(false);
+  const hud::HudView& ui = hud::viewOf(gm->MainCanvas);
+  ui.gameOverOffer.setActive(false);
+  ui[hud::Part::Joystick].setActive(false);
   playClip(kGameOverClip);
   setMovement(false);
 }
@@ -218,11 +220,10 @@ kv::TimedSequence collisiondetection::victory() {
 
   GameManager* gm = record();
   if (!gm) co_return;
-  const kv::Object hud = gm->MainCanvas;
-  const kv::Object panel = hud.childNamed("Victory");
-  panel.setActive(true);
-  panel.child(3).find<kv::Text>().setText(play::coinText(gm->Coins));
-  for (int child : {hud::kJoystickChild, hud::kLightChild, hud::kEagleVisionChild, hud::kPowerUpGroup}) hud.child(child).setActive(false);
+  const hud::HudView& ui = hud::viewOf(gm->MainCanvas);
+  ui[hud::Part::Victory].setActive(true);
+  ui.victoryCoins.find<kv::Text>().setText(play::coinText(gm->Coins));
+  for (hud::Part p : {hud::Part::Joystick, hud::Part::Light, hud::Part::EagleVision, hud::Part::PowerUps}) ui[p].setActive(false);
 
   // The whole award comes with the first star; the others only appear.
   const bool first = gm->CheckpointIndex > highLevel;

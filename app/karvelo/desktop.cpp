@@ -77,7 +77,10 @@ Desktop::~Desktop() {
 }
 
 void Desktop::engineCreated(engine::Engine& e) {
+  // the screen keeps its insets across application runs (the desktop window has none)
+  const engine::bridge::SafeArea safe = scene_ ? scene_->canvas().safe : engine::bridge::SafeArea{};
   scene_ = std::make_unique<engine::bridge::SceneRenderer>(*renderer_, e, &session_->ads());
+  scene_->setSafeArea(safe.left, safe.top, safe.right, safe.bottom);
   input_ = std::make_unique<engine::bridge::PointerInput>(e, *scene_, &session_->ads());
   sdlInput_ = std::make_unique<engine::desktop::SdlInput>(*input_);
   sdlInput_->onToggleFullscreen = [this] { window_->toggleFullscreen(); };
@@ -126,7 +129,8 @@ void Desktop::frame(float dt) {
 
 void Desktop::draw(float dt) {
   if (!scene_) return;
-  scene_->draw(dt);
+  // under a full-screen ad the picture of the game stands still with the game
+  scene_->draw(session_->ads().coversScreen() ? 0 : dt);
   window_->present();
 }
 

@@ -47,6 +47,7 @@ class Desktop {
   session::GameSession& session() { return *session_; }
   engine::desktop::Window& window() { return *window_; }
   engine::render::Renderer& renderer() { return *renderer_; }
+  engine::bridge::SceneRenderer& scene() { return *scene_; }
   const StartupTimes& startupTimes() const { return startup_; }
 
   // One frame of the window: events, input, the game's frame, drawing, presenting.

@@ -1,16 +1,22 @@
 // karvelo: the game in a window.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include <SDL.h>
+
 #include "app/karvelo/bench.h"
 #include "app/karvelo/desktop.h"
 #include "app/runner/runner.h"
+#include "engine/core/safe_read.h"
+#include "engine/ads/simulated_ad_client.h"
 
 namespace {
+
+constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
 
 const char* kUsage =
     "usage: karvelo [options]\n"
@@ -24,6 +30,18 @@ const char* kUsage =
     "  --help             this text\n"
     "keys: arrows / WASD move, Escape quits (the phone's back key), F11 fullscreen, F9 offline\n";
 
+// Exit status when another copy of the game holds the save (as karvelo-run's).
+constexpr int kExitSaveInUse = 3;
+
+// Another copy holds the save: say so in the window and on the terminal, and start nothing.
+bool refusedSave(desktop::Desktop& game) {
+  if (!game.session().saveInUse()) return false;
+  const std::string& why = game.session().saveInUseReason();
+  std::cerr << "karvelo: " << why << '\n';
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Karvelo is already running", why.c_str(), game.window().sdlWindow());
+  return true;
+}
+
 int runScript(desktop::DesktopOptions options, const std::string& file) {
   std::string text;
   if (file == "-") {
@@ -31,18 +49,21 @@ int runScript(desktop::DesktopOptions options, const std::string& file) {
     all << std::cin.rdbuf();
     text = all.str();
   } else {
-    std::ifstream in(file);
-    if (!in) {
-      std::cerr << "karvelo: cannot read " << file << '\n';
+    std::string why;
+    std::optional<std::string> read = engine::readSmallFile(file, kMaxScriptBytes, why);
+    if (!read) {
+      std::cerr << "karvelo: cannot read " << file << ": it " << why << '\n';
       return 2;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
+    text = std::move(*read);
   }
   options.scripted = true;
   desktop::Desktop game(options);
   if (!game.ok()) return 1;
+  if (refusedSave(game)) return kExitSaveInUse;
+  // No player closes a scripted run's ads: they end by themselves after `ads delay`, as headless.
+  game.session().ads().settings().waitForUser = false;
+  game.session().ads().settings().playSeconds = -1;
   scenario::Runner runner(game.session(), std::cout, std::cerr);
   runner.addCommand("shot", "shot FILE", "text", [&game](scenario::Args a) {
     if (!game.drawAndShoot(0, a[0].text)) return scenario::Verdict::reason("could not write " + a[0].text);
@@ -105,5 +126,6 @@ int main(int argc, char** argv) {
     std::cerr << "karvelo: no window could be opened (see above)\n";
     return 1;
   }
+  if (refusedSave(game)) return kExitSaveInUse;
   return game.run();
 }

@@ -11,6 +11,7 @@
 #include "app/levelcheck/route_grid.h"
 #include "content/level_format/level_files.h"
 #include "content/level_format/level_parser.h"
+#include "engine/core/safe_read.h"
 
 namespace levelcheck {
 
@@ -228,8 +229,8 @@ CheckReport checkDirectory(const std::filesystem::path& directory, const CheckOp
       continue;
     }
     const content::LevelData& level = std::get<content::LevelData>(parsed);
-    std::ifstream file(level.fileName, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string why;
+    const std::string text = engine::readSmallFile(level.fileName, content::kMaxLevelFileBytes, why).value_or(std::string());
     sources.push_back({level, firstRowLine(text)});
   }
   CheckReport report = checkLevels(sources, options);

@@ -1,16 +1,22 @@
 #include "app/runner/command_line.h"
 
-#include <fstream>
+#include <optional>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 
 #include "app/runner/runner.h"
 #include "app/session/game_session.h"
+#include "engine/core/safe_read.h"
 
 namespace scenario {
 
 namespace {
+// A script is a few hundred lines; a FIFO or a huge file given by mistake is refused at once.
+constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
+// Neither a failed expectation (1) nor a script that cannot be read (2): another copy of the
+// game holds the save folder, and this one did not touch it.
+constexpr int kExitSaveInUse = 3;
 constexpr const char* kUsage = "usage: karvelo-run [--data-dir DIR] [--trace] SCRIPT  (SCRIPT - reads standard input)";
 }
 
@@ -48,16 +54,19 @@ int runCommandLine(std::span<const std::string> args, std::istream& in, std::ost
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     name = "stdin";
   } else {
-    std::ifstream file(scriptPath, std::ios::binary);
-    if (!file) {
-      err << "karvelo-run: cannot read " << scriptPath << "\n";
+    std::string why;
+    std::optional<std::string> read = engine::readSmallFile(scriptPath, kMaxScriptBytes, why);
+    if (!read) {
+      err << "karvelo-run: cannot read " << scriptPath << ": it " << why << "\n";
       return 2;
     }
-    std::ostringstream all;
-    all << file.rdbuf();
-    text = all.str();
+    text = std::move(*read);
   }
   session::GameSession game(options);
+  if (game.saveInUse()) {
+    err << "karvelo-run: " << game.saveInUseReason() << "\n";
+    return kExitSaveInUse;
+  }
   Runner runner(game, out, err);
   runner.setTrace(trace);
   return runner.runText(text, name);

@@ -33,8 +33,14 @@ Runner::~Runner() {
 void Runner::setTrace(bool on) {
   impl_->trace = on;
   std::ostream& out = impl_->state.out;
-  if (on) impl_->state.session.log().setEcho([&out](std::string_view line) { out << "log: " << line << "\n"; });
-  else impl_->state.session.log().setEcho({});
+  if (on) {
+    // What the session logged before the runner existed (the store opening, a save put aside)
+    // is shown first, in order.
+    for (const std::string& line : impl_->state.session.log().lines()) out << "log: " << line << "\n";
+    impl_->state.session.log().setEcho([&out](std::string_view line) { out << "log: " << line << "\n"; });
+  } else {
+    impl_->state.session.log().setEcho({});
+  }
 }
 
 void Runner::setAfterFrame(std::function<void()> afterEachFrame) { impl_->state.afterFrame = std::move(afterEachFrame); }

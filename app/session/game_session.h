@@ -13,7 +13,9 @@
 #include "platform/prefs.h"
 
 namespace engine {
+class SaveLock;
 class SimulatedAdClient;
+class SqlitePrefsStore;
 }
 
 namespace session {
@@ -41,12 +43,18 @@ class GameSession {
   GameSession& operator=(const GameSession&) = delete;
 
   void start(float firstFrameDt);   // a new application run: scene 0 and its first frame
+  // One frame of dt real seconds. While a full-screen ad covers the screen it only hands the
+  // ad its time: no game frame runs and no game time passes.
   void frame(float dt);
   void quit();                      // quit hooks, the store closed; frames do nothing after
   void pause();                     // pause hooks
   void resume();                    // pause hooks told the player is back
   void relaunch(float firstFrameDt);  // quit, then a new application run on the same store
   bool running() const;
+  // Another running copy of the game holds this save: this one does not start on it (start()
+  // does nothing) and says so; saveInUseReason() is the line to show.
+  bool saveInUse() const { return saveInUse_; }
+  const std::string& saveInUseReason() const { return saveInUseReason_; }
   // Runs before every frame, the first frame of a start included (the runner's held stick).
   void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
 
@@ -61,18 +69,24 @@ class GameSession {
  private:
   void makeEngine();
   void openStore();
+  void lockSave(const std::filesystem::path& folder);
 
   Options options_;
   engine::LogBook log_;
   std::unique_ptr<engine::ScriptedApp> scripted_;
   std::unique_ptr<engine::SystemApp> system_;
   std::unique_ptr<kv::AppServices> host_;
+  std::unique_ptr<engine::SaveLock> saveLock_;  // held for the whole session, relaunches included
+  bool lockTried_ = false;
+  bool saveInUse_ = false;
+  std::string saveInUseReason_;
   std::unique_ptr<kv::PrefsStore> prefs_;
   std::unique_ptr<engine::SimulatedAdClient> ads_;
   std::unique_ptr<engine::PhysicsBackend> physics_;
   std::unique_ptr<engine::FrameSystem> adPump_;
   std::unique_ptr<engine::Engine> engine_;
   bool quit_ = false;
+  bool adHadTheFrame_ = false;  // this frame's time went to a full-screen ad
   std::function<void()> beforeFrame_;
 };
 

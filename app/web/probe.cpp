@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <variant>
 
+#include "app/runner/scene_lookup.h"
+#include "engine/core/engine.h"
 #include "platform/behaviour.h"
+#include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
 
@@ -12,14 +15,27 @@ namespace web {
 
 namespace {
 
-// The live behaviour a class's own "instance" reference points at.
-kv::Object instanceObject(std::string_view className) {
-  const kv::ClassInfo* cls = kv::findClass(className);
-  const kv::StaticInfo* ref = cls ? cls->staticField("instance") : nullptr;
-  if (!ref) return {};
-  const kv::FieldValue v = ref->get();
-  const auto* o = std::get_if<kv::Object>(&v);
+// An object held in a field of a class's live instance, found as scenario scripts find it
+// (@Class.field): the instance the class names, else the first one the scene load made.
+kv::Object objectField(std::string_view className, std::string_view field) {
+  auto* e = engine::Engine::current();
+  if (!e) return {};
+  const scenario::SceneLookup lookup(e->world());
+  scenario::MemberRef ref;
+  ref.className = std::string(className);
+  ref.member = std::string(field);
+  kv::FieldValue value;
+  std::string why;
+  if (!lookup.field(ref, value, why)) return {};
+  const auto* o = std::get_if<kv::Object>(&value);
   return o ? *o : kv::Object();
+}
+
+kv::Behaviour* instanceOf(std::string_view className) {
+  auto* e = engine::Engine::current();
+  if (!e) return nullptr;
+  std::string why;
+  return scenario::SceneLookup(e->world()).instance(className, why);
 }
 
 kv::Behaviour* behaviourOn(kv::Object object, std::string_view className) {
@@ -29,16 +45,6 @@ kv::Behaviour* behaviourOn(kv::Object object, std::string_view className) {
     if (b && b->className() == className) return b;
   }
   return nullptr;
-}
-
-kv::Object objectField(std::string_view className, std::string_view field) {
-  kv::Behaviour* b = behaviourOn(instanceObject(className), className);
-  const kv::ClassInfo* cls = kv::findClass(className);
-  const kv::FieldInfo* f = cls ? cls->field(field) : nullptr;
-  if (!b || !f) return {};
-  const kv::FieldValue v = f->get(*b);
-  const auto* o = std::get_if<kv::Object>(&v);
-  return o ? *o : kv::Object();
 }
 
 std::string jsonText(std::string_view text) {
@@ -68,7 +74,8 @@ std::string number(double v) {
 // The menu's screens, topmost last; "play" when the level is on.
 std::string activeScreen() {
   const kv::Object player = objectField("GameManager", "player");
-  const kv::Object menu = instanceObject("UIManager");
+  kv::Behaviour* manager = instanceOf("UIManager");
+  const kv::Object menu = manager ? manager->object() : kv::Object();
   if (menu && menu.activeInHierarchy()) {
     std::string screen = "menu";
     for (const char* name : {"Home", "Levels", "Skins", "PowerUps", "Challenges", "Store", "Settings Panel"})
@@ -111,8 +118,24 @@ std::string probeJson(WebGame& game, const std::vector<std::string>& keys) {
   if (player && player.activeInHierarchy()) {
     const kv::Vec3 p = player.position();
     j += ",\"player\":{\"x\":" + number(p.x) + ",\"y\":" + number(p.y) + ",\"z\":" + number(p.z) + "}";
+    // the character takes the joystick once its level has begun (the camera has come to rest)
+    kv::Behaviour* movement = behaviourOn(player, "MovementPlayer");
+    const kv::ClassInfo* cls = movement ? kv::findClass("MovementPlayer") : nullptr;
+    const kv::FieldInfo* moving = cls ? cls->field("isMoving") : nullptr;
+    const kv::FieldValue v = moving ? moving->get(*movement) : kv::FieldValue{};
+    const auto* on = std::get_if<bool>(&v);
+    j += ",\"steerable\":" + std::string(movement && movement->enabled() && on && *on ? "true" : "false");
   } else {
     j += ",\"player\":null";
+  }
+  // the on-screen joystick's values as the character reads them
+  if (auto* scene = game.scene()) {
+    for (const auto& t : scene->targets()) {
+      if (t.kind != engine::bridge::TouchTarget::Kind::Joystick) continue;
+      const kv::Joystick stick{kv::Object(t.id)};
+      j += ",\"stick\":{\"h\":" + number(stick.horizontal()) + ",\"v\":" + number(stick.vertical()) + "}";
+      break;
+    }
   }
   const kv::Object light = objectField("GUIevents", "light");
   j += ",\"light\":" + std::string(light && light.activeInHierarchy() ? "true" : "false");

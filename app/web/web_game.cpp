@@ -49,7 +49,7 @@ WebGame::~WebGame() {
 }
 
 void WebGame::launch() {
-  BrowserStorage::load({kSaveFolder, kCacheFolder}, [this](BrowserStorage::State s) { open(s); });
+  BrowserStorage::load({kSaveFolder}, [this](BrowserStorage::State s) { open(s); });
 }
 
 void WebGame::open(BrowserStorage::State storage) {
@@ -64,13 +64,15 @@ void WebGame::open(BrowserStorage::State storage) {
     return;
   }
   engine::render::RendererOptions ro;
-  ro.fontCache = std::string(kCacheFolder) + "/font-atlas.bin";
+#ifdef KARVELO_WEB_FONT_BAKE_PATH
+  ro.fontCache = KARVELO_WEB_FONT_BAKE_PATH;  // baked when the game was built, packed with its data
+#endif
   renderer_ = engine::render::Renderer::create(*surface_, ro);
   if (!renderer_) {
     karvelo_page_failed("renderer", "the game's shaders do not build on this browser's WebGL2");
     return;
   }
-  if (!renderer_->ui().fonts().fromCache()) BrowserStorage::copy(kCacheFolder, BrowserStorage::Durability::Relaxed);
+  if (!renderer_->ui().fonts().fromCache()) logLine("web: the packed fonts' bake did not fit; the fonts were baked at start");
   audio_ = engine::audio::AudioOutput::open([](std::string_view l) { logLine(l); });
 
   session::Options so;
@@ -143,6 +145,12 @@ void WebGame::tick() {
   scene_->draw(dt);
   ++frames_;
   save_->flush();  // what this frame stored is on its way to IndexedDB before the next one
+  // a copy the browser refused (storage full) is tried again now and then, new writes or not
+  if (BrowserStorage::state() == BrowserStorage::State::Failing && BrowserStorage::copiesInFlight() == 0 &&
+      now - lastRetryMs_ > 2000) {
+    lastRetryMs_ = now;
+    copySave();
+  }
   back_->afterFrame(true);
   showSaveState();
 }

@@ -23,9 +23,8 @@
 
 namespace web {
 
-// Folders of the in-memory file system kept in IndexedDB.
-inline constexpr const char* kSaveFolder = "/karvelo/save";    // the save: copied after every write
-inline constexpr const char* kCacheFolder = "/karvelo/cache";  // the fonts' bake: copied once
+// The save's folder in the in-memory file system, kept in IndexedDB: copied after every write.
+inline constexpr const char* kSaveFolder = "/karvelo/save";
 
 struct WebOptions {
   std::string canvas = "#canvas";
@@ -86,6 +85,7 @@ class WebGame {
   bool memoryOnly_ = false;
   int noticeShown_ = -1;
   double lastMs_ = 0;
+  double lastRetryMs_ = 0;
   long frames_ = 0;
 };
 

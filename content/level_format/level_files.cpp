@@ -1,15 +1,17 @@
 #include "content/level_format/level_files.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <string>
 #include <system_error>
 
 #include "content/level_format/level_parser.h"
+#include "engine/core/safe_read.h"
 
 namespace content {
 namespace {
+
+using engine::ReadRefusal;
 
 constexpr std::string_view kPrefix = "level_";
 constexpr std::string_view kSuffix = ".txt";
@@ -42,14 +44,20 @@ std::optional<int> levelNumberOfFileName(std::string_view fileName) {
 }
 
 LevelParse loadLevelFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return wholeFile(path, "cannot open the file");
-  std::string text(kMaxLevelFileBytes + 1, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (file.bad()) return wholeFile(path, "cannot read the file");
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  // One byte over the limit is enough for the parser to refuse the size.
-  return parseLevel(text, path.string(), levelNumberOfFileName(path.filename().string()));
+  // A FIFO named like a level would hang the game, the checker and the bot; a link to a device
+  // would be read without end.
+  std::string why;
+  ReadRefusal refusal = ReadRefusal::None;
+  std::optional<std::string> text = engine::readSmallFile(path, kMaxLevelFileBytes, why, &refusal);
+  if (!text) {
+    switch (refusal) {
+      case ReadRefusal::CannotOpen: return wholeFile(path, "cannot open the file");
+      case ReadRefusal::TooBig: return wholeFile(path, "file larger than " + std::to_string(kMaxLevelFileBytes) + " bytes");
+      case ReadRefusal::NotRegular: return wholeFile(path, "not a level file: it " + why);
+      default: return wholeFile(path, "cannot read the file");
+    }
+  }
+  return parseLevel(*text, path.string(), levelNumberOfFileName(path.filename().string()));
 }
 
 LevelDirectory loadLevelDirectory(const std::filesystem::path& directory) {

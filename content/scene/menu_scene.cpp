@@ -14,10 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "content/scene/character_clips.h"
 #include "content/scene/characters.h"
 #include "content/scene/scene0.h"
 #include "content/scene/settings.h"
 #include "flow/Quit.h"
+#include "menu/ShopTables.h"
 #include "menu/UIManager.h"
 #include "platform/animation.h"
 #include "platform/app.h"
@@ -49,34 +51,10 @@ constexpr int kLevelSlots = 50;
 constexpr int kLevelsPerRow = 10;
 constexpr int kLevelPages = 4;
 
-constexpr int kSkinCount = 13;
-constexpr std::array<const char*, kSkinCount> kSkinNames{
-    "The Default", "The Adventurer", "The Knight", "The Sensei", "The Alien", "The Viking", "The Blue Guy",
-    "The Red Mafia", "The Freedom Guy", "The Boss", "The White Hat", "The King", "The Genie"};
-constexpr std::array<int, kSkinCount> kSkinPrices{0, 180, 560, 1240, 4000, 5000, 6000, 7500, 9999, 10500, 12000, 15000, 20000};
-constexpr std::array<const char*, kSkinCount> kSkinBuy{
-    "",           "BuyFirstSkin", "BuySecondSkin", "BuyThirdSkin", "BuyLastSkin", "BuyVikingSkin", "BuyfinnSkin",
-    "BuyLaCasaSkin", "BuyLuffySkin", "BuyPeakySkin", "BuySmurfSkin", "BuyKingSkin", "BuyGenieSkin"};
-constexpr std::array<const char*, kSkinCount> kSkinSelect{
-    "SelectDefault", "SelectOne", "SelectTwo",   "SelectThree", "SelectFour",   "SelectFive",  "Selectsix",
-    "Selectseven",   "SelectEight", "SelectNine", "SelectTen",   "SelectEleven", "SelectTwelve"};
+constexpr int kSkinCount = static_cast<int>(menu::kSkinOffers.size());
 
-struct PowerUpLook {
-  const char* title;
-  const char* picture;
-  const char* buy;
-  const char* upgrade;
-  int price;
-  int opensAt;  // the highest opened level (counted from 0) that unlocks it; 0: always open
-};
-// By panel index: light, anti-wall, anti-obstacle, slow down, eagle vision.
-constexpr std::array<PowerUpLook, 5> kPowerUps{{
-    {"LIGHT", "light", "BuyVisibility", "UpgradeVisiblity", 5, 0},
-    {"ANTI-WALL", "wall", "BuyAntiWall", "Upgradeantiwall", 10, 0},
-    {"ANTI-OBSTACLE", "shield", "BuyAntiObstacle", "Upgradeantiobstacle", 20, 0},
-    {"SLOW DOWN", "snail", "BuySlowDown", "Upgradeslowdown", 30, 20},
-    {"EAGLE VISION", "eye", "BuyEagleVision", "UpgradeEagleVision", 50, 30},
-}};
+// Pictures of the power-up panels, by panel index; everything else about them is the shop table's.
+constexpr std::array<const char*, menu::kPowerUpOffers.size()> kPowerUpPictures{"light", "wall", "shield", "snail", "eye"};
 
 // ---- building blocks ----
 
@@ -281,23 +259,24 @@ kv::Colour skinColour(const GameManager* record, int i) {
 
 void buildSkinShop(const Scene0& s, MenuParts& p, UIManager& m, const GameManager* record) {
   for (int i = 0; i < kSkinCount; ++i) {
+    const menu::SkinOffer& offer = menu::kSkinOffers[static_cast<std::size_t>(i)];
     const int row = i < 7 ? 0 : 1;
     const int column = row == 0 ? i : i - 7;
     const float x = (static_cast<float>(column) - (row == 0 ? 3.0f : 2.5f)) * 250;
     const float y = 160 - 360.0f * static_cast<float>(row);
     const kv::Object entry = button("Skin " + std::to_string(i), p.skinShop, 0.5f, 0.5f, x, y, 230, 340, kCard);
     const kv::Button select = entry.get<kv::Button>();
-    select.bind(menuCall(s, kSkinSelect[static_cast<std::size_t>(i)]));
+    select.bind(menuCall(s, offer.selectOperation));
     select.setInteractable(i == 0);
     if (i > 0) {  // child 0: the buy control, gone once the skin is owned
       const kv::Object buy = button("Buy", entry, 0.5f, 0, 0, 50, 200, 80, kGreen);
-      buy.get<kv::Button>().bind(menuCall(s, kSkinBuy[static_cast<std::size_t>(i)]));
-      label(buy, std::to_string(kSkinPrices[static_cast<std::size_t>(i)]) + " LC", 34);
+      buy.get<kv::Button>().bind(menuCall(s, offer.buyOperation));
+      label(buy, menu::coinsLabel(offer.cost), 34);
     }
     const kv::Object marker = picture(element("Select", entry, 1, 1, -30, -30, 56, 56), "check", kGreen);
     marker.setActive(i == 0);
     picture(element("Picture", entry, 0.5f, 0.5f, 0, 40, 150, 150), "skin", skinColour(record, i));
-    text(element("Name", entry, 0.5f, 1, 0, -40, 220, 60), kSkinNames[static_cast<std::size_t>(i)], 28);
+    text(element("Name", entry, 0.5f, 1, 0, -40, 220, 60), offer.name, 28);
     m.skins.push_back(entry);
   }
   // Leaving the shop writes the wallet the buys have spent.
@@ -305,32 +284,62 @@ void buildSkinShop(const Scene0& s, MenuParts& p, UIManager& m, const GameManage
   back.get<kv::Button>().bind(menuCall(s, "SaveCoinsShop"));
 }
 
-// A shop panel, children by index: 0 upgrade, 1 cost, 2 upgrades done, 3 the "running low"
-// badge, 4 duration, 5 owned count, 6 (slow down and eagle vision) the lock cover; then buy,
-// title and icon.
+// Where the shop's children of a power-up panel sit and how they read, by the table's index.
+struct PanelPlace {
+  float ax, ay, ox, oy, w, h;
+  const char* content;  // first text
+  float size;
+  kv::Colour colour;
+};
+constexpr std::array<PanelPlace, menu::kPowerUpPanelChildren.size()> kPanelPlaces{{
+    {0.5f, 0, 0, 180, 280, 80, "UPGRADE +1 SEC", 0, kAccent},
+    {0.5f, 0, 0, 250, 280, 50, "0 LC", 34, kGold},
+    {0.5f, 0, 0, 305, 260, 30, "", 0, kGold},
+    {1, 1, -50, -50, 80, 44, "LOW", 26, {0.85f, 0.3f, 0.25f, 1}},
+    {0.5f, 0, 0, 370, 280, 60, "5 SEC", 40, kv::Colour::white()},
+    {0.5f, 0, 0, 440, 280, 70, "0", 56, kGold},
+    {0.5f, 0, 0, 250, 330, 500, "", 0, kLockTint},
+}};
+
+// A shop panel: first the children the shop writes, in the table's order (the lock cover only
+// on the panels that open later), then the buy control, title and icon.
 kv::Object powerUpPanel(const Scene0& s, kv::Object parent, int index) {
-  const PowerUpLook& look = kPowerUps[static_cast<std::size_t>(index)];
-  const bool locked = look.opensAt > 0;
-  const kv::Object o = panel(look.title, parent, 0.5f, 0.5f, (static_cast<float>(index) - 2) * 360, -40, 330, 680, kCard);
+  const menu::PowerUpOffer& offer = menu::kPowerUpOffers[static_cast<std::size_t>(index)];
+  const bool locked = offer.opensAt > 0;
+  const kv::Object o = panel(offer.title, parent, 0.5f, 0.5f, (static_cast<float>(index) - 2) * 360, -40, 330, 680, kCard);
   picture(o, "square", {0.18f, 0.2f, 0.28f, 1}).get<kv::Image>().setEnabled(!locked);
 
-  action(s, "Upgrade", o, 0.5f, 0, 0, 180, 280, 80, "UPGRADE +1 SEC", look.upgrade, kAccent);
-  text(element("Cost", o, 0.5f, 0, 0, 250, 280, 50), "0 LC", 34, kGold);
-  const kv::Slider done = element("Upgrades", o, 0.5f, 0, 0, 305, 260, 30).add<kv::Slider>();
-  done.setRange(0, 6);
-  done.setInteractable(false);
-  const kv::Object low = panel("Low", o, 1, 1, -50, -50, 80, 44, {0.85f, 0.3f, 0.25f, 1});
-  label(low, "LOW", 26);
-  text(element("Duration", o, 0.5f, 0, 0, 370, 280, 60), "5 SEC", 40);
-  text(element("Count", o, 0.5f, 0, 0, 440, 280, 70), "0", 56, kGold);
-  if (locked) {
-    const kv::Object cover = panel("Lock", o, 0.5f, 0, 0, 250, 330, 500, kLockTint);
-    picture(element("Icon", cover, 0.5f, 0.5f, 0, 60, 140, 140), "lock");
-    text(element("Hint", cover, 0.5f, 0.5f, 0, -80, 300, 100), "OPENS AT LEVEL " + std::to_string(look.opensAt + 1), 32, kMuted);
+  for (const menu::PanelChild& c : menu::kPowerUpPanelChildren) {
+    const PanelPlace& at = kPanelPlaces[static_cast<std::size_t>(c.index)];
+    switch (c.kind) {
+      case menu::PanelChildKind::Button:
+        action(s, c.name, o, at.ax, at.ay, at.ox, at.oy, at.w, at.h, at.content, offer.upgradeOperation, at.colour);
+        break;
+      case menu::PanelChildKind::Text:
+        text(element(c.name, o, at.ax, at.ay, at.ox, at.oy, at.w, at.h), at.content, at.size, at.colour);
+        break;
+      case menu::PanelChildKind::Slider: {
+        const kv::Slider done = element(c.name, o, at.ax, at.ay, at.ox, at.oy, at.w, at.h).add<kv::Slider>();
+        done.setRange(0, 6);
+        done.setInteractable(false);
+        break;
+      }
+      case menu::PanelChildKind::Marker:
+        label(panel(c.name, o, at.ax, at.ay, at.ox, at.oy, at.w, at.h, at.colour), at.content, at.size);
+        break;
+      case menu::PanelChildKind::Cover:
+        if (locked) {
+          const kv::Object cover = panel(c.name, o, at.ax, at.ay, at.ox, at.oy, at.w, at.h, at.colour);
+          picture(element("Icon", cover, 0.5f, 0.5f, 0, 60, 140, 140), "lock");
+          text(element("Hint", cover, 0.5f, 0.5f, 0, -80, 300, 100), "OPENS AT LEVEL " + std::to_string(offer.opensAt + 1), 32,
+               kMuted);
+        }
+        break;
+    }
   }
-  action(s, "Buy", o, 0.5f, 0, 0, 65, 280, 90, "BUY " + std::to_string(look.price) + " LC", look.buy, kGreen);
-  text(element("Name", o, 0.5f, 1, 0, -50, 300, 60), look.title, 36);
-  picture(element("Icon", o, 0.5f, 1, 0, -140, 120, 120), look.picture, kGold);
+  action(s, "Buy", o, 0.5f, 0, 0, 65, 280, 90, "BUY " + menu::coinsLabel(offer.buyCost), offer.buyOperation, kGreen);
+  text(element("Name", o, 0.5f, 1, 0, -50, 300, 60), offer.title, 36);
+  picture(element("Icon", o, 0.5f, 1, 0, -140, 120, 120), kPowerUpPictures[static_cast<std::size_t>(index)], kGold);
   if (locked)  // the panel is bare under its cover until its level is reached
     for (int b = 0; b < o.childCount(); ++b) {
       const std::string& n = o.child(b).name();
@@ -340,7 +349,7 @@ kv::Object powerUpPanel(const Scene0& s, kv::Object parent, int index) {
 }
 
 void buildPowerUpShop(const Scene0& s, MenuParts& p, UIManager& m) {
-  for (int i = 0; i < static_cast<int>(kPowerUps.size()); ++i) m.PowerUps.push_back(powerUpPanel(s, p.powerUpShop, i));
+  for (int i = 0; i < static_cast<int>(menu::kPowerUpOffers.size()); ++i) m.PowerUps.push_back(powerUpPanel(s, p.powerUpShop, i));
   const kv::Object coins = panel("Coins", p.powerUpShop, 1, 1, -200, -70, 340, 100, kStrip);
   picture(element("Icon", coins, 0, 0.5f, 55, 0, 70, 70), "coin", kGold);
   m.PowerUpsCoins = text(element("Amount", coins, 0, 0.5f, 200, 0, 220, 80), "0 LC", 44, kGold);
@@ -393,7 +402,10 @@ void buildSettings(const Scene0& s, MenuParts& p, UIManager& m) {
   m.SFXSlider = volumeSlider(s, "Effects", card, -320, "sound", "ChangeVolumeSFX");
   const kv::Object save = action(s, "Save", card, 0.5f, 0, 0, 90, 300, 110, "SAVE", "SaveVolumes", kGreen);
   closes(save, p.settings);
-  closes(picture(button("Close", card, 1, 1, -60, -60, 90, 90, kCard), "close"), p.settings);
+  // Settings stick however the panel is closed: the X stores the volumes as SAVE does.
+  const kv::Object close = picture(button("Close", card, 1, 1, -60, -60, 90, 90, kCard), "close");
+  close.get<kv::Button>().bind(menuCall(s, "SaveVolumes"));
+  closes(close, p.settings);
 }
 
 // ---- the backdrop ----
@@ -420,7 +432,7 @@ void dressBackdropCharacter(kv::Object c, int skin) {
   dressCharacter(c, skin);
   c.setLocalScale({1.35f, 1.35f, 1.35f});
   c.setRotation(c.rotation() * kv::Quat::angleAxis(-25, kv::kUp));
-  c.add<kv::Animator>().setClipSet(kv::ClipSet::Character);
+  c.add<kv::Animator>().setClips(characterClips());
 }
 
 void buildBackdrop(const Scene0& s, UIManager& m, const GameManager* record) {

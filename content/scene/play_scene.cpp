@@ -9,6 +9,7 @@
 #include "content/level_format/level_files.h"
 #include "content/level_format/level_geometry.h"
 #include "content/level_format/object_names.h"
+#include "content/scene/character_clips.h"
 #include "content/scene/characters.h"
 #include "content/scene/scene0.h"
 #include "content/sounds/sounds.h"
@@ -219,7 +220,7 @@ class LevelBuilder {
     const kv::Object charge = piece(e.name + "-charge", crate, {}, "TNT");
     triggerBox(charge, {cell_ * 0.8f, 1.5f, cell_ * 0.8f}, {0, 0.25f, 0});
     const kv::Animator anim = charge.add<kv::Animator>();
-    anim.setClipSet(kv::ClipSet::Explode);
+    anim.setClips(kv::singleClip("Charge", kv::Motion::Still));
     anim.setEnabled(false);
     charge.add<kv::MeshRenderer>().set(kv::Mesh::Box, kTnt);
     charge.get<kv::MeshRenderer>().setEnabled(false);
@@ -276,7 +277,7 @@ class LevelBuilder {
     const kv::Object h = piece(e.name, container_, e.position, "Bakara");
     const kv::Object mace = piece("Mace", h, {0, 0.8f, 0}, "spike");
     const kv::Animator swing = mace.add<kv::Animator>();
-    swing.setClipSet(kv::ClipSet::Hazard);
+    swing.setClips(kv::singleClip("Swing", kv::Motion::Swing));
     swing.setSwing({1, 0, 0}, cell_, 4.0f);  // one cell each way, 4 s a cycle: as the level check assumes
     solidBox(mace, {0.8f, 0.8f, 0.8f});
     addMesh(mace, kv::Mesh::Sphere, kHazard, {0.66f, 0.66f, 0.66f});
@@ -331,10 +332,16 @@ void buildLevels(Scene0& s, GameManager& record) {
     camera.setActive(false);
     s.overviewCameras.push_back(camera);
 
+    Scene0::LevelSpan span{container.position(), container.position(), {}};
     if (level) {
       LevelBuilder(container, *level, found).build();
+      span.high = container.position() + kv::Vec3{static_cast<float>(level->grid.columns) * level->grid.cellSize, 0,
+                                                   static_cast<float>(level->grid.rows) * level->grid.cellSize};
+      for (int c = 0; c < container.childCount() && !span.goal; ++c)
+        if (container.child(c).compareTag("win")) span.goal = container.child(c);
       x += static_cast<float>(level->grid.columns) * level->grid.cellSize;
     }
+    s.levelSpans.push_back(span);
     x += kLevelGap;
     container.setActive(false);  // set-up switches on the one being played
   }
@@ -358,7 +365,7 @@ kv::Object buildSkin(int index, kv::Object templates) {
   // The contact rules switch this one off at a death and the revive back on: through it the
   // character touches walls, spikes and triggers.
   c.add<kv::Collider>().setCapsule(kCharacterRadius, kCharacterHeight, {0, kCharacterHeight * 0.5f, 0});
-  c.add<kv::Animator>().setClipSet(kv::ClipSet::Character);
+  c.add<kv::Animator>().setClips(characterClips());
   c.addBehaviour<MovementPlayer>().Velocity = kWalkingSpeed;
   c.addBehaviour<AnimationEvents>();
   c.addBehaviour<collisiondetection>();

@@ -39,6 +39,7 @@ void buildScene0() {
 
   buildPlay(s);
   buildHud(s);
+  frameOverviewCameras(s);
   decorateHudPanels(s);
   buildMenu(s);
   buildAds(s);

@@ -27,6 +27,11 @@ struct Scene0 {
   kv::Object levels;                    // GameManager.levels (child N = level N); inside levelss
   std::vector<kv::Object> checkPoints;  // start point of level N
   std::vector<kv::Object> overviewCameras;
+  struct LevelSpan {
+    kv::Vec3 low, high;  // the grid's corners, floor top
+    kv::Object goal;     // the "win" trigger, or empty
+  };
+  std::vector<LevelSpan> levelSpans;    // of level N, for framing its overview camera
   kv::Object levelLight;                // GameManager.lightt, the light shown at victory
   kv::Object powerLight;                // GUIevents.light, the light of the light power-up
   kv::Object tutorialCamera;            // GameManager.cameraMain
@@ -50,6 +55,9 @@ void buildPlay(Scene0& s);   // levels, characters, camera rig, GameManager, the
 void buildHud(Scene0& s);    // the play HUD's children and GUIevents
 void buildMenu(Scene0& s);   // menu screens, UIManager, the shops, the backdrop
 void buildAds(Scene0& s);    // the ad controllers
+// after buildHud: each overview camera moved so that its level's start and goal show clear
+// of the HUD's controls
+void frameOverviewCameras(Scene0& s);
 // after buildHud: the contact rules and the tutorial on every character, the victory bonus
 void decorateHudPanels(Scene0& s);
 

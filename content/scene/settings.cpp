@@ -1,9 +1,11 @@
 #include "content/scene/settings.h"
 
-#include <fstream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 
+#include "engine/core/safe_read.h"
 #include "platform/app.h"
 #include "platform/std_compat.h"
 
@@ -19,8 +21,11 @@ const std::map<std::string, std::string, std::less<>>& values() {
   if (loadedFrom == file()) return v;
   loadedFrom = file();
   v.clear();
-  std::ifstream in(file());
-  if (!in) kv::log("scene settings: cannot read " + file());
+  std::string why;
+  // A small text of key = value lines; a FIFO or a huge file in its place is refused.
+  const std::optional<std::string> text = engine::readSmallFile(file(), std::size_t{1} << 20, why);
+  if (!text) kv::log("scene settings: cannot read " + file() + ": it " + why);
+  std::istringstream in(text.value_or(std::string()));
   std::string line;
   auto trim = [](std::string s) {
     const auto a = s.find_first_not_of(" \t\r");

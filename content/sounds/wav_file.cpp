@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "engine/core/safe_read.h"
 
 namespace engine::sounds {
 namespace {
@@ -17,12 +17,14 @@ std::uint16_t little16(const unsigned char* p) { return std::uint16_t(p[0] | p[1
 }  // namespace
 
 std::optional<Pcm> readWav(const std::filesystem::path& path, std::string& problem) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    problem = "cannot open";
+  // A voice line is a few seconds of 22 kHz mono; 64 MiB is far past any of them.
+  std::string why;
+  const std::optional<std::string> read = readSmallFile(path, std::size_t{64} << 20, why);
+  if (!read) {
+    problem = why;
     return std::nullopt;
   }
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> bytes(read->begin(), read->end());
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
     problem = "not a WAV file";
     return std::nullopt;

@@ -13,6 +13,10 @@
 //
 // A showing: onAdShowStart after the delay, then after playSeconds its end
 // (onAdShowComplete Completed or Skipped), or onAdShowFailure alone when scripted to fail.
+// As on a phone, an accepted showing covers the game from the show request until its end is
+// delivered (coversScreen()): the host runs no game frame meanwhile and only hands the
+// client its real time, so the game's countdowns wait for the ad instead of running out
+// under it. The client itself never pauses the game: no pause hook belongs to an ad.
 //
 // Listeners that are engine behaviours are checked when their answer arrives: one whose
 // behaviour is gone (a scene load) is not called. Other listeners are held as plain
@@ -96,6 +100,8 @@ class SimulatedAdClient final : public kv::AdClient {
   void forget(const kv::AdShowListener* listener) { forgetIdentity(identityOf(listener)); }
 
   // looking
+  // A full-screen ad is on the screen, or on its way to it: no game frame may run.
+  bool coversScreen() const { return showing_.id != 0; }
   const AdRequestCounts& requests() const { return counts_; }
   void clearRequests() { counts_ = {}; }
   bool isLoaded(std::string_view unit) const;

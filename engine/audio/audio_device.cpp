@@ -48,6 +48,10 @@ std::unique_ptr<AudioOutput> AudioOutput::openLoopback(LogSink log, int sampleRa
     say(log, "audio: OpenAL has no loopback device (ALC_SOFT_loopback); playing without sound");
     return silent();
   }
+#ifndef KARVELO_AL_LOOPBACK
+  (void)sampleRate;
+  return silent();
+#else
   const auto openDevice = extension<LPALCLOOPBACKOPENDEVICESOFT>("alcLoopbackOpenDeviceSOFT");
   const auto formatSupported = extension<LPALCISRENDERFORMATSUPPORTEDSOFT>("alcIsRenderFormatSupportedSOFT");
   auto state = std::make_unique<State>();
@@ -70,6 +74,7 @@ std::unique_ptr<AudioOutput> AudioOutput::openLoopback(LogSink log, int sampleRa
   }
   state->log = std::move(log);
   return std::unique_ptr<AudioOutput>(new AudioOutput(std::move(state)));
+#endif
 }
 
 bool AudioOutput::State::prepare() {

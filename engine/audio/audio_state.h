@@ -2,7 +2,13 @@
 #pragma once
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define KARVELO_AL_LOOPBACK 1
+#else
+// emscripten's OpenAL (WebAudio) has no extension header: no loopback device there.
+using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+#endif
 
 #include <array>
 #include <map>

@@ -45,24 +45,25 @@ void PlayMoments::afterFrame(float) {
     audible_ = audible;
     if (listener_.sound) listener_.sound(audible);
   }
-  // The character's animator enters its death state on every death (a revive leaves it) and
-  // its win state at the goal; each entry is one moment.
+  // The character's clips enter their "Death" state on every death (a death while down starts
+  // it again) and their "Win" state at the goal; each entry is one moment.
   World& world = engine_.world();
   for (kv::ObjectId id : world.objectsWith(kv::ComponentKind::Animator)) {
     const ObjectRecord* r = world.get(id);
     if (!r || !r->activeInHierarchy) continue;
     const auto* a = static_cast<const AnimatorComponent*>(
         r->components[static_cast<std::size_t>(kv::ComponentKind::Animator)].get());
-    if (!a || a->clips != kv::ClipSet::Character) continue;
-    int& seen = characterStates_.try_emplace(key(id), AnimatorComponent::kLocomotion).first->second;
-    if (seen == a->state) continue;
-    seen = a->state;
-    if (!listener_.moment) continue;
-    if (a->state == AnimatorComponent::kDeath) listener_.moment(PlayMoment::Death);
-    if (a->state == AnimatorComponent::kWin) listener_.moment(PlayMoment::Win);
+    const kv::ClipState* now = a ? a->current() : nullptr;
+    if (!now) continue;
+    Seen& seen = seen_[key(id)];
+    const bool entered = a->state != seen.state || a->stateTime < seen.stateTime;
+    seen = {a->state, a->stateTime};
+    if (!entered || !listener_.moment) continue;
+    if (now->name == "Death") listener_.moment(PlayMoment::Death);
+    if (now->name == "Win") listener_.moment(PlayMoment::Win);
   }
 }
 
-void PlayMoments::sceneUnloaded() { characterStates_.clear(); }
+void PlayMoments::sceneUnloaded() { seen_.clear(); }
 
 }  // namespace engine::bridge

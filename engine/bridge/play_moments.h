@@ -34,7 +34,11 @@ class PlayMoments : public FrameSystem {
   Engine& engine_;
   PlayMomentsListener listener_;
   std::optional<bool> playing_, audible_;
-  std::unordered_map<std::uint64_t, int> characterStates_;  // by object (slot, generation)
+  struct Seen {
+    int state = 0;  // the first state, where every animator starts
+    float stateTime = 0;
+  };
+  std::unordered_map<std::uint64_t, Seen> seen_;  // by object (slot, generation)
 };
 
 }  // namespace engine::bridge

@@ -13,6 +13,8 @@ namespace {
 constexpr float kPi = 3.14159265f;
 std::uint64_t key(kv::ObjectId id) { return (std::uint64_t{id.slot} << 32) | id.generation; }
 kv::Colour withAlpha(kv::Colour c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+// the motions that move an object's children as one body
+bool posed(kv::Motion m) { return m == kv::Motion::Stride || m == kv::Motion::Topple || m == kv::Motion::Hop; }
 template <class T>
 T* comp(ObjectRecord& r, kv::ComponentKind k) {
   return static_cast<T*>(r.components[static_cast<std::size_t>(k)].get());
@@ -61,19 +63,19 @@ void SceneRenderer::rebuildStatic() {
   renderer_.staticGeometry().commit();
 }
 
-// The character's clips: walking bobs and leans with "Blend", death topples it, a win hops.
+// The poses of the body motions: a stride bobs and leans with its drive, a topple falls over
+// forwards, a hop jumps and turns.
 SceneRenderer::Pose SceneRenderer::characterPose(const AnimatorComponent& a) const {
   Pose p;
-  float blend = 0;
-  if (auto it = a.params.find("Blend"); it != a.params.end()) blend = std::clamp(it->second.value, 0.0f, 1.0f);
-  switch (a.state) {
-    case 1: {  // death
+  const float blend = a.drive();
+  switch (a.motion()) {
+    case kv::Motion::Topple: {
       const float u = std::min(1.0f, a.stateTime / 0.6f);
       p.rotation = kv::Quat::angleAxis(-85 * u * u, kv::kRight);
       p.position = {0, -0.15f * u, 0};
       break;
     }
-    case 2: {  // win
+    case kv::Motion::Hop: {
       p.position = {0, std::fabs(std::sin(a.stateTime * 5.5f)) * 0.45f, 0};
       p.rotation = kv::Quat::angleAxis(a.stateTime * 180, kv::kUp);
       break;
@@ -99,7 +101,7 @@ void SceneRenderer::walk3D(kv::ObjectId id, const Pose& parent) {
   me.rotation = parent.rotation * r->localRotation;
   me.scale = {parent.scale.x * r->localScale.x, parent.scale.y * r->localScale.y, parent.scale.z * r->localScale.z};
   Pose childBase = me;
-  if (auto* a = comp<AnimatorComponent>(*r, kv::ComponentKind::Animator); a && a->clips == kv::ClipSet::Character) {
+  if (auto* a = comp<AnimatorComponent>(*r, kv::ComponentKind::Animator); a && posed(a->motion())) {
     const Pose extra = characterPose(*a);
     childBase.position = me.position + me.rotation.rotate(extra.position);
     childBase.rotation = me.rotation * extra.rotation;
@@ -130,15 +132,22 @@ void SceneRenderer::walk3D(kv::ObjectId id, const Pose& parent) {
   }
 }
 
-void SceneRenderer::drawWidget(kv::ObjectId id, ObjectRecord& r, const ScreenRect& s, float alpha) {
+void SceneRenderer::drawWidget(kv::ObjectId id, ObjectRecord& r, const UiFrame& f, float alpha) {
   render::UiLayer& ui = renderer_.ui();
+  const ScreenRect& s = f.shown;
   const render::UiRect rect{s.x, s.y, s.w, s.h};
   auto* rc = comp<UiRectComponent>(r, kv::ComponentKind::UiRect);
   auto* image = comp<ImageComponent>(r, kv::ComponentKind::Image);
   if (rc->background.a > 0) {
     render::PanelStyle style;
     style.colour = withAlpha(rc->background, alpha);
-    ui.panel(rect, style);
+    if (f.bleeds) {
+      // a wash over the whole screen: no corners, no rim
+      style.radius = 0;
+      style.borderWidth = 0;
+      style.shadow = 0;
+    }
+    ui.panel({f.drawn.x, f.drawn.y, f.drawn.w, f.drawn.h}, style);
   }
   if (auto* b = comp<ButtonComponent>(r, kv::ComponentKind::Button)) {
     iconSide_ = {};
@@ -209,19 +218,16 @@ void SceneRenderer::drawWidget(kv::ObjectId id, ObjectRecord& r, const ScreenRec
   }
 }
 
-void SceneRenderer::walkUi(kv::ObjectId id, float alpha) {
+void SceneRenderer::walkUi(kv::ObjectId id, float alpha, const UiFrame& parent) {
   World& w = engine_.world();
   ObjectRecord* r = w.get(id);
   if (!r || !r->activeInHierarchy) return;
   if (auto* a = comp<AnimatorComponent>(*r, kv::ComponentKind::Animator); a && a->enabled) {
-    if (a->clips == kv::ClipSet::FadeOut) alpha *= std::max(0.0f, 1 - a->clipTime / 1.9f);
-    if (a->clips == kv::ClipSet::Slide) alpha *= std::max(0.0f, 1 - a->clipTime / 3.0f);
+    if (a->motion() == kv::Motion::Fade && a->fadeSeconds() > 0) alpha *= std::max(0.0f, 1 - a->clipTime / a->fadeSeconds());
   }
-  if (r->components[static_cast<std::size_t>(kv::ComponentKind::UiRect)]) {
-    const ScreenRect s = uiRectOf(w, id, canvasWidth_);
-    drawWidget(id, *r, s, alpha);
-  }
-  for (std::size_t i = 0; i < w.get(id)->children.size(); ++i) walkUi(w.get(id)->children[i], alpha);
+  const UiFrame f = frameOf(w, id, parent, canvas_);
+  if (r->components[static_cast<std::size_t>(kv::ComponentKind::UiRect)]) drawWidget(id, *r, f, alpha);
+  for (std::size_t i = 0; i < w.get(id)->children.size(); ++i) walkUi(w.get(id)->children[i], alpha, f);
 }
 
 void SceneRenderer::drawAds() {
@@ -231,16 +237,20 @@ void SceneRenderer::drawAds() {
   if (banner.visible) {
     const bool top = banner.position == kv::BannerPosition::TopLeft || banner.position == kv::BannerPosition::TopCenter ||
                      banner.position == kv::BannerPosition::TopRight;
-    const render::UiRect strip{canvasWidth_ / 2 - 364, top ? 1080.0f - 100 : 10.0f, 728, 90};
+    const ScreenRect safe = canvas_.safeRect();
+    const render::UiRect strip{safe.x + safe.w / 2 - 364, top ? safe.y + safe.h - 100 : safe.y + 10, 728, 90};
     ui.rect(strip, {0.95f, 0.95f, 0.9f, 0.95f}, 6);
     render::TextStyle st;
     st.size = 30;
     st.colour = {0.2f, 0.2f, 0.25f, 1};
     ui.text(strip, "Test banner  \xC2\xB7  Karvelo ads in test mode", st);
   }
+  if (!ads_->coversScreen()) return;
+  // The ad covers the game, from its request on: nothing under it takes a press.
+  targets_.clear();
+  ui.rect({0, 0, canvasWidth_, 1080}, {0.02f, 0.02f, 0.05f, 0.97f});
   const FullScreenAdView ad = ads_->fullScreenAd();
   if (!ad.showing) return;
-  ui.rect({0, 0, canvasWidth_, 1080}, {0.02f, 0.02f, 0.05f, 0.97f});
   render::TextStyle title;
   title.size = 72;
   title.bold = true;
@@ -254,7 +264,8 @@ void SceneRenderer::drawAds() {
   if (ad.waitingForUser) std::snprintf(line, sizeof line, "%s", rewarded ? "Reward earned: close to collect" : "Close to go on");
   else std::snprintf(line, sizeof line, "%s %d s", rewarded ? "Reward in" : "Ends in", static_cast<int>(std::ceil(ad.secondsLeft)));
   ui.text({0, 480, canvasWidth_, 100}, line, body);
-  const ScreenRect close{canvasWidth_ - 260, 940, 220, 100};
+  const ScreenRect safe = canvas_.safeRect();
+  const ScreenRect close{safe.x + safe.w - 260, std::min(940.0f, safe.y + safe.h - 140), 220, 100};
   ui.button({close.x, close.y, close.w, close.h}, {0.3f, 0.3f, 0.36f, 1}, render::ButtonLook::Normal);
   ui.text({close.x, close.y, close.w, close.h}, rewarded && !ad.waitingForUser ? "Skip" : "Close", body);
   targets_.push_back({rewarded && !ad.waitingForUser ? TouchTarget::Kind::AdSkip : TouchTarget::Kind::AdClose, {}, close});
@@ -298,7 +309,9 @@ void SceneRenderer::draw(float dt) {
   for (kv::ObjectId id : w.roots()) walk3D(id, {});
   renderer_.particles().update(dt);
   canvasWidth_ = renderer_.ui().referenceWidth();
-  for (kv::ObjectId id : w.roots()) walkUi(id, 1);
+  canvas_.width = canvasWidth_;
+  const UiFrame root = rootFrame(canvas_);
+  for (kv::ObjectId id : w.roots()) walkUi(id, 1, root);
   drawAds();
   renderer_.flush();
 }

@@ -33,6 +33,10 @@ class SceneRenderer : public ComponentObserver {
   void draw(float dt);
   const std::vector<TouchTarget>& targets() const { return targets_; }  // in drawing order
   float canvasWidth() const { return canvasWidth_; }
+  // The screen's edges the UI keeps clear of, in reference pixels, as the host knows them
+  // (a phone's notch and home bar; 0 on the desktop). The next frame lays out inside them.
+  void setSafeArea(float left, float top, float right, float bottom) { canvas_.safe = {left, top, right, bottom}; }
+  const UiCanvas& canvas() const { return canvas_; }  // as the last frame laid it out
   void sceneChanged() { plays_.clear(); }
 
  private:
@@ -42,8 +46,8 @@ class SceneRenderer : public ComponentObserver {
     kv::Vec3 scale{1, 1, 1};
   };
   void walk3D(kv::ObjectId id, const Pose& parent);
-  void walkUi(kv::ObjectId id, float alpha);
-  void drawWidget(kv::ObjectId id, ObjectRecord& r, const ScreenRect& rect, float alpha);
+  void walkUi(kv::ObjectId id, float alpha, const UiFrame& parent);
+  void drawWidget(kv::ObjectId id, ObjectRecord& r, const UiFrame& frame, float alpha);
   void drawAds();
   void rebuildStatic();
   void collectStatic(kv::ObjectId id, const Pose& parent);
@@ -56,6 +60,7 @@ class SceneRenderer : public ComponentObserver {
   std::vector<TouchTarget> targets_;
   std::unordered_map<std::uint64_t, int> plays_;  // particle plays seen, by object
   float canvasWidth_ = 1920;
+  UiCanvas canvas_;
   // A wide button that drew its picture on its left: its label's words start right of it.
   struct IconSide {
     kv::ObjectId button{};

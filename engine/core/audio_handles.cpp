@@ -18,7 +18,7 @@ std::deque<ClipInfo>& clips() {
 }
 const std::string kEmpty;
 engine::AudioPlayerComponent* player(kv::Object o) {
-  engine::World* w = engine::World::current();
+  engine::World* w = engine::Engine::worldInCharge();
   return w ? w->component<engine::AudioPlayerComponent>(o.id(), kv::ComponentKind::AudioPlayer) : nullptr;
 }
 }  // namespace

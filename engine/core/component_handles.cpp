@@ -48,7 +48,7 @@ namespace {
 using engine::World;
 template <class T>
 T* comp(kv::Object o, kv::ComponentKind k) {
-  World* w = World::current();
+  World* w = engine::Engine::worldInCharge();
   return w ? w->component<T>(o.id(), k) : nullptr;
 }
 const std::string kEmpty;
@@ -132,7 +132,18 @@ float Animator::speed() const { KV_ANIM; return a ? a->speed : 1; }
 void Animator::setSpeed(float speed) const { KV_ANIM; if (a) a->speed = speed; }
 bool Animator::enabled() const { KV_ANIM; return a && a->enabled; }
 void Animator::setEnabled(bool enabled) const { KV_ANIM; if (a) a->enabled = enabled; }
-void Animator::setClipSet(ClipSet clips) const { KV_ANIM; if (a) a->clips = clips; }
+void Animator::setClips(ClipGraph clips) const {
+  KV_ANIM;
+  if (!a) return;
+  a->clips = std::make_shared<const ClipGraph>(std::move(clips));
+  a->state = 0;
+  a->stateTime = 0;
+}
+std::string_view Animator::state() const {
+  KV_ANIM;
+  const ClipState* s = a ? a->current() : nullptr;
+  return s ? std::string_view(s->name) : std::string_view();
+}
 void Animator::setSwing(Vec3 axis, float amplitude, float period) const {
   KV_ANIM;
   if (!a) return;
@@ -287,6 +298,8 @@ void UiRect::setStretch() const {
   obj_.setPosition({p.x + p.w / 2, p.y + p.h / 2, 0});
 }
 void UiRect::setBackground(Colour c) const { if (auto* r = comp<engine::UiRectComponent>(obj_, kind)) r->background = c; }
+float UiRect::width() const { auto* r = comp<engine::UiRectComponent>(obj_, kind); return r ? r->width : 0; }
+float UiRect::height() const { auto* r = comp<engine::UiRectComponent>(obj_, kind); return r ? r->height : 0; }
 
 Joystick::operator bool() const { return comp<engine::JoystickComponent>(obj_, kind) != nullptr; }
 float Joystick::horizontal() const { auto* j = comp<engine::JoystickComponent>(obj_, kind); return j ? j->horizontal : 0; }
@@ -298,7 +311,7 @@ void Joystick::setValues(float h, float v) const {
 // ---- cameras ----
 Camera::operator bool() const { return comp<engine::CameraComponent>(obj_, kind) != nullptr; }
 Camera Camera::main() {
-  World* w = World::current();
+  World* w = engine::Engine::worldInCharge();
   if (!w) return {};
   for (ObjectId id : w->objectsWith(kind)) {
     auto* r = w->get(id);
@@ -314,7 +327,7 @@ float Camera::fieldOfView() const { auto* c = comp<engine::CameraComponent>(obj_
 VirtualCamera::operator bool() const { return comp<engine::VirtualCameraComponent>(obj_, kind) != nullptr; }
 Object VirtualCamera::follow() const {
   auto* v = comp<engine::VirtualCameraComponent>(obj_, kind);
-  return v && World::current()->alive(v->follow) ? Object(v->follow) : Object();
+  return v && engine::Engine::worldInCharge()->alive(v->follow) ? Object(v->follow) : Object();
 }
 void VirtualCamera::setFollow(Object t) const { if (auto* v = comp<engine::VirtualCameraComponent>(obj_, kind)) v->follow = t.id(); }
 void VirtualCamera::setFollowOffset(Vec3 o) const { if (auto* v = comp<engine::VirtualCameraComponent>(obj_, kind)) v->followOffset = o; }
@@ -326,7 +339,7 @@ float CameraBrain::defaultBlend() const { auto* b = comp<engine::CameraBrainComp
 void CameraBrain::setDefaultBlend(float s) const { if (auto* b = comp<engine::CameraBrainComponent>(obj_, kind)) b->defaultBlend = s; }
 Object CameraBrain::liveCamera() const {
   auto* b = comp<engine::CameraBrainComponent>(obj_, kind);
-  return b && World::current()->alive(b->live) ? Object(b->live) : Object();
+  return b && engine::Engine::worldInCharge()->alive(b->live) ? Object(b->live) : Object();
 }
 
 // ---- post-processing ----

@@ -36,25 +36,30 @@ struct AnimatorParam {
 };
 
 struct AnimatorComponent : ComponentOf<AnimatorComponent> {
-  // The character clip set's states (`state`): what a host watching the scene sees of a death
-  // or a win.
-  enum CharacterState : int { kLocomotion = 0, kDeath = 1, kWin = 2 };
-  kv::ClipSet clips = kv::ClipSet::None;
+  std::shared_ptr<const kv::ClipGraph> clips;  // as the content described them; null: none
   float speed = 1;
   std::unordered_map<std::string, AnimatorParam> params;
-  // clip playback: the state the clip set is in, and time in it (scaled by speed)
+  // clip playback: the state it is in, and time in it and since it began (scaled by speed)
   int state = 0;
   float stateTime = 0;
   float clipTime = 0;
-  // Character clip: the walk cycle's phase (a footfall every pi) and the last footfall seen
+  // Stride: the walk cycle's phase (a footfall every pi) and the last footfall seen
   float stepPhase = 0;
   long long footfalls = 0;
   kv::Vec3 restLocalPosition{};
   bool restCaptured = false;
-  // Hazard clip: a back-and-forth swing along a local axis
+  // Swing: back and forth along a local axis
   kv::Vec3 swingAxis{1, 0, 0};
   float swingAmplitude = 0;
   float swingPeriod = 2;
+
+  const kv::ClipState* current() const {
+    return clips && state >= 0 && static_cast<std::size_t>(state) < clips->states.size() ? &clips->states[static_cast<std::size_t>(state)] : nullptr;
+  }
+  kv::Motion motion() const { const kv::ClipState* s = current(); return s ? s->motion : kv::Motion::Still; }
+  float fadeSeconds() const { const kv::ClipState* s = current(); return s ? s->fadeSeconds : 1; }
+  // the current state's drive parameter, 0..1
+  float drive() const;
 };
 
 struct OneShot {

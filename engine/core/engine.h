@@ -18,6 +18,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/animation_system.h"
+#include "engine/core/audio_system.h"
+#include "engine/core/camera_system.h"
 #include "engine/core/input.h"
 #include "engine/core/physics_backend.h"
 #include "engine/core/sequences.h"
@@ -56,7 +59,11 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The engine in charge on this thread: the one running a call (a frame, the launch, a
+  // quit, a contact), else the one constructed last, until it goes. Handles in platform/
+  // reach their scene through it, so two engines can live in one process.
   static Engine* current();
+  static World* worldInCharge() { Engine* e = current(); return e ? &e->world_ : nullptr; }
 
   void setSceneBuilder(std::function<void()> builder) { builder_ = std::move(builder); }
   void setPhysics(PhysicsBackend* physics);
@@ -95,17 +102,34 @@ class Engine {
 
  private:
   void loadNow();
-  void tickAnimators(float dt);
-  void stepFootfalls(kv::ObjectId id, AnimatorComponent& a, float step);
-  void tickAudio(float dt);
-  void tickCameras(float dt);
+  // makes this engine the one in charge for the span of a call, then gives it back
+  class InCharge {
+   public:
+    explicit InCharge(Engine& e);
+    ~InCharge();
+    InCharge(const InCharge&) = delete;
+    InCharge& operator=(const InCharge&) = delete;
+   private:
+    Engine* previous_;
+  };
+  // what ends sequences and tweens early, from the world to the schedulers
+  struct Lifetimes : LifetimeListener {
+    explicit Lifetimes(Engine& e) : engine(e) {}
+    void objectsDeactivated() override;
+    void objectsDestroyed() override;
+    Engine& engine;
+  };
   void forEachLiveBehaviour(const std::function<void(kv::Behaviour&)>& fn);
 
   EngineServices services_;
   World world_;
   Sequences sequences_;
   Tweens tweens_;
+  Lifetimes lifetimes_{*this};
   Input input_;
+  AnimationSystem animation_{world_};
+  AudioSystem audio_{world_};
+  CameraSystem cameras_{world_};
   PhysicsBackend* physics_ = nullptr;
   std::vector<FrameSystem*> systems_;
   std::function<void()> builder_;
@@ -119,8 +143,6 @@ class Engine {
   float delta_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
   double now_ = 0, unscaledNow_ = 0;
   std::uint64_t frameCount_ = 0;
-  std::uint64_t activationSerial_ = 0;
-  friend class CameraRig;
 };
 
 }  // namespace engine

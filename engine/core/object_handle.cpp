@@ -9,7 +9,7 @@
 #include "platform/time.h"
 
 namespace {
-engine::World* world() { return engine::World::current(); }
+engine::World* world() { return engine::Engine::worldInCharge(); }
 engine::ObjectRecord* rec(kv::ObjectId id) { return world() ? world()->get(id) : nullptr; }
 const std::string kEmpty;
 }  // namespace

@@ -6,7 +6,7 @@
 namespace {
 template <class T>
 T* comp(kv::Object o, kv::ComponentKind k) {
-  engine::World* w = engine::World::current();
+  engine::World* w = engine::Engine::worldInCharge();
   return w ? w->component<T>(o.id(), k) : nullptr;
 }
 engine::PhysicsBackend* backend() {

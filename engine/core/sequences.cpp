@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/world.h"
 #include "platform/app.h"
 #include "platform/behaviour.h"
@@ -10,18 +11,13 @@
 namespace engine {
 
 namespace {
-Sequences* gCurrent = nullptr;
 // Waits that end within this much of zero count as ended: frame times add up in floats.
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-Sequences* Sequences::current() { return gCurrent; }
-void Sequences::setCurrent(Sequences* s) { gCurrent = s; }
-
 Sequences::~Sequences() {
   for (Entry& e : entries_)
     if (e.handle) e.handle.destroy();
-  if (gCurrent == this) gCurrent = nullptr;
 }
 
 kv::SequenceHandle Sequences::start(kv::Behaviour& owner, kv::TimedSequence seq) {
@@ -49,6 +45,7 @@ kv::SequenceHandle Sequences::start(kv::Behaviour& owner, kv::TimedSequence seq)
   e.stopRequested = false;
   e.executing = false;
   handle.promise().slot = slot;
+  handle.promise().scheduler = this;
   const std::uint32_t generation = e.generation;
   resume(slot);
   return {slot, generation};
@@ -160,14 +157,26 @@ std::size_t Sequences::runningCount() const {
 }  // namespace engine
 
 // ---- the awaiters' side and the handle ----
+namespace {
+engine::Sequences* schedulerOf(kv::coroutine_handle<kv::detail::SequencePromise> h) {
+  return static_cast<engine::Sequences*>(h.promise().scheduler);
+}
+engine::Sequences* inCharge() {
+  engine::Engine* e = engine::Engine::current();
+  return e ? &e->sequences() : nullptr;
+}
+}  // namespace
+
 namespace kv {
 namespace detail {
 void waitSeconds(kv::coroutine_handle<SequencePromise> h, double seconds) {
-  engine::Sequences::current()->waitSeconds(h.promise().slot, seconds);
+  if (engine::Sequences* s = schedulerOf(h)) s->waitSeconds(h.promise().slot, seconds);
 }
-void waitFrame(kv::coroutine_handle<SequencePromise> h) { engine::Sequences::current()->waitFrame(h.promise().slot); }
+void waitFrame(kv::coroutine_handle<SequencePromise> h) {
+  if (engine::Sequences* s = schedulerOf(h)) s->waitFrame(h.promise().slot);
+}
 void sequenceFinished(kv::coroutine_handle<SequencePromise> h) {
-  if (engine::Sequences::current()) engine::Sequences::current()->finished(h.promise().slot);
+  if (engine::Sequences* s = schedulerOf(h)) s->finished(h.promise().slot);
 }
 void sequenceFailed(kv::coroutine_handle<SequencePromise> h, std::exception_ptr e) {
   std::string what = "unknown exception";
@@ -177,19 +186,21 @@ void sequenceFailed(kv::coroutine_handle<SequencePromise> h, std::exception_ptr 
     what = ex.what();
   } catch (...) {
   }
-  if (engine::Sequences::current()) engine::Sequences::current()->failed(h.promise().slot, what.c_str());
+  if (engine::Sequences* s = schedulerOf(h)) s->failed(h.promise().slot, what.c_str());
 }
 }  // namespace detail
 
 bool SequenceHandle::running() const {
-  return generation_ != 0 && engine::Sequences::current() && engine::Sequences::current()->running(slot_, generation_);
+  engine::Sequences* s = inCharge();
+  return generation_ != 0 && s && s->running(slot_, generation_);
 }
 void SequenceHandle::stop() const {
-  if (generation_ != 0 && engine::Sequences::current()) engine::Sequences::current()->stop(slot_, generation_);
+  if (engine::Sequences* s = inCharge(); generation_ != 0 && s) s->stop(slot_, generation_);
 }
 
 SequenceHandle Behaviour::start(TimedSequence sequence) {
-  if (!engine::Sequences::current()) return {};
-  return engine::Sequences::current()->start(*this, std::move(sequence));
+  engine::Sequences* s = inCharge();
+  if (!s) return {};
+  return s->start(*this, std::move(sequence));
 }
 }  // namespace kv

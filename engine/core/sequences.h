@@ -15,9 +15,6 @@ class World;
 
 class Sequences {
  public:
-  static Sequences* current();
-  static void setCurrent(Sequences* s);
-
   explicit Sequences(World& world) : world_(world) {}
   ~Sequences();
   Sequences(const Sequences&) = delete;

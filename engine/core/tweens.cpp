@@ -3,19 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/world.h"
 
 namespace engine {
 
-namespace {
-Tweens* gCurrent = nullptr;
-}
-
-Tweens* Tweens::current() { return gCurrent; }
-void Tweens::setCurrent(Tweens* t) { gCurrent = t; }
-Tweens::~Tweens() {
-  if (gCurrent == this) gCurrent = nullptr;
-}
+Tweens::~Tweens() = default;
 
 std::uint32_t Tweens::create(Kind kind, kv::ObjectId target, kv::Vec3 to, float duration) {
   if (tweens_.empty()) tweens_.emplace_back();  // slot 0 stands for "interval" in sequences
@@ -196,8 +189,12 @@ std::size_t Tweens::liveCount() const {
 // ---- platform/tween.h ----
 namespace kv {
 namespace {
+engine::Tweens* inCharge() {
+  engine::Engine* e = engine::Engine::current();
+  return e ? &e->tweens() : nullptr;
+}
 engine::Tweens::Tween* live(std::uint32_t slot, std::uint32_t gen) {
-  return engine::Tweens::current() ? engine::Tweens::current()->get(slot, gen) : nullptr;
+  return inCharge() ? inCharge()->get(slot, gen) : nullptr;
 }
 }  // namespace
 
@@ -224,10 +221,10 @@ void Tween::play() const {
   if (auto* t = live(slot_, generation_)) t->playing = true;
 }
 void Tween::restart() const {
-  if (live(slot_, generation_)) engine::Tweens::current()->restart(slot_);
+  if (live(slot_, generation_)) inCharge()->restart(slot_);
 }
 void Tween::kill() const {
-  if (live(slot_, generation_)) engine::Tweens::current()->kill(slot_);
+  if (live(slot_, generation_)) inCharge()->kill(slot_);
 }
 bool Tween::isPlaying() const {
   auto* t = live(slot_, generation_);
@@ -235,22 +232,22 @@ bool Tween::isPlaying() const {
 }
 
 TweenSequence& TweenSequence::append(Tween tween) {
-  if (live(slot_, generation_)) engine::Tweens::current()->append(slot_, tween.slot(), tween.generation());
+  if (live(slot_, generation_)) inCharge()->append(slot_, tween.slot(), tween.generation());
   return *this;
 }
 TweenSequence& TweenSequence::appendInterval(float seconds) {
-  if (live(slot_, generation_)) engine::Tweens::current()->appendInterval(slot_, seconds);
+  if (live(slot_, generation_)) inCharge()->appendInterval(slot_, seconds);
   return *this;
 }
 TweenSequence& TweenSequence::prependInterval(float seconds) {
-  if (live(slot_, generation_)) engine::Tweens::current()->prependInterval(slot_, seconds);
+  if (live(slot_, generation_)) inCharge()->prependInterval(slot_, seconds);
   return *this;
 }
 
 namespace tween {
 namespace {
 Tween make(engine::Tweens::Kind kind, Object o, Vec3 to, float d) {
-  auto* ts = engine::Tweens::current();
+  auto* ts = inCharge();
   if (!ts || !o) return {};
   const std::uint32_t slot = ts->create(kind, o.id(), to, d);
   return {slot, ts->generationOf(slot)};
@@ -259,7 +256,7 @@ Tween make(engine::Tweens::Kind kind, Object o, Vec3 to, float d) {
 Tween moveTo(Object object, Vec3 worldTarget, float duration) { return make(engine::Tweens::Kind::Move, object, worldTarget, duration); }
 Tween scaleTo(Object object, Vec3 target, float duration) { return make(engine::Tweens::Kind::Scale, object, target, duration); }
 TweenSequence sequence() {
-  auto* ts = engine::Tweens::current();
+  auto* ts = inCharge();
   if (!ts) return {};
   const std::uint32_t slot = ts->create(engine::Tweens::Kind::Sequence, {}, {}, 0);
   return {slot, ts->generationOf(slot)};

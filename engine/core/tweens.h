@@ -14,9 +14,6 @@ class World;
 
 class Tweens {
  public:
-  static Tweens* current();
-  static void setCurrent(Tweens* t);
-
   explicit Tweens(World& world) : world_(world) {}
   ~Tweens();
 

@@ -4,8 +4,6 @@
 #include <exception>
 #include <string>
 
-#include "engine/core/sequences.h"
-#include "engine/core/tweens.h"
 #include "platform/app.h"
 
 namespace kv {
@@ -18,9 +16,7 @@ namespace engine {
 
 
 World::World() { slots_.reserve(32768); }  // a scene with every level in it, without moving records
-World::~World() {
-  if (current_ == this) current_ = nullptr;
-}
+World::~World() = default;
 
 kv::ObjectId World::create(std::string name, kv::ObjectId parent) {
   std::uint32_t slot;
@@ -92,7 +88,7 @@ void World::setParent(kv::ObjectId id, kv::ObjectId parent, bool keepWorld) {
   std::vector<kv::ObjectId> activated;
   bool deactivated = false;
   setActiveInHierarchyRecursive(id, parentActive, activated, deactivated);
-  if (deactivated && Sequences::current()) Sequences::current()->stopWhereOwnerInactive();
+  if (deactivated && lifetime_) lifetime_->objectsDeactivated();
   runCreatedFor(activated);
   touchTransform(id);
   frameOrderDirty_ = true;
@@ -128,7 +124,7 @@ void World::setActive(kv::ObjectId id, bool active) {
   const std::size_t mark = activated.size();
   bool deactivated = false;
   setActiveInHierarchyRecursive(id, parentActive, activated, deactivated);
-  if (deactivated && Sequences::current()) Sequences::current()->stopWhereOwnerInactive();
+  if (deactivated && lifetime_) lifetime_->objectsDeactivated();
   if (activated.size() > mark) {
     std::vector<kv::ObjectId> mine(activated.begin() + static_cast<std::ptrdiff_t>(mark), activated.end());
     activated.resize(mark);
@@ -482,8 +478,7 @@ void World::flushDestroys(float scaledDt) {
   std::vector<kv::ObjectId> batch;
   batch.swap(pendingDestroy_);
   for (kv::ObjectId id : batch) destroyNow(id);
-  if (Sequences::current()) Sequences::current()->stopWhereOwnerInactive();
-  if (Tweens::current()) Tweens::current()->killDead();
+  if (lifetime_) lifetime_->objectsDestroyed();
   batch.clear();
   if (pendingDestroy_.empty()) pendingDestroy_.swap(batch);  // keep the capacity
 }

@@ -1,6 +1,6 @@
 // The scene: object slots with generations, their components and behaviours, activation
-// and the behaviour life cycle. One World lives in the Engine; platform/ handles reach it
-// through World::current().
+// and the behaviour life cycle. One World lives in each Engine; platform/ handles reach it
+// through the engine in charge (Engine::current()).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -50,6 +50,15 @@ class ComponentObserver {
   virtual void activeChanged(kv::ObjectId, bool /*activeInHierarchy*/) {}
 };
 
+// Hears what ends sequences and tweens before their time: objects that went inactive, and
+// objects destroyed. The Engine wires it to its schedulers.
+class LifetimeListener {
+ public:
+  virtual ~LifetimeListener() = default;
+  virtual void objectsDeactivated() {}
+  virtual void objectsDestroyed() {}
+};
+
 class World {
  public:
   World();
@@ -57,8 +66,7 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  static World* current() { return current_; }
-  static void setCurrent(World* world) { current_ = world; }
+  void setLifetimeListener(LifetimeListener* listener) { lifetime_ = listener; }
 
   // objects
   kv::ObjectId create(std::string name, kv::ObjectId parent);
@@ -143,7 +151,7 @@ class World {
   void collectFrom(kv::ObjectId id, std::vector<std::pair<kv::ObjectId, std::uint32_t>>& out) const;
   kv::ObjectId copySubtree(kv::ObjectId src, kv::ObjectId parent);
 
-  static inline World* current_ = nullptr;
+  LifetimeListener* lifetime_ = nullptr;
   std::vector<ObjectRecord> slots_;
   std::vector<std::uint32_t> free_;
   std::vector<kv::ObjectId> roots_;

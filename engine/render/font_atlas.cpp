@@ -11,9 +11,11 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <optional>
 #include <vector>
 #include <thread>
 
+#include "engine/core/safe_read.h"
 #include "engine/render/bake_launch.h"
 
 namespace engine::render {
@@ -176,10 +178,19 @@ std::string FontAtlas::writeCache(const std::string& file, std::uint64_t key) co
   return {};
 }
 
-bool FontAtlas::readCache(const std::string& file, std::uint64_t key) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+bool FontAtlas::readCache(const std::string& file, std::uint64_t key, const LogSink& log) {
+  // The atlas and its tables, with room to spare; a FIFO, a device or a huge file in the cache's
+  // place is never read (the fresh bake then replaces it, or says why it cannot).
+  constexpr std::size_t kMaxCacheBytes = static_cast<std::size_t>(kWidth) * kHeight + (std::size_t{4} << 20);
+  std::error_code ec;
+  if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) return false;
+  std::string why;
+  const std::optional<std::string> read = readSmallFile(file, kMaxCacheBytes, why);
+  if (!read) {
+    writeLog(log, "render: the font bake cache " + file + " " + why + "; baking afresh");
+    return false;
+  }
+  const std::vector<unsigned char> bytes(read->begin(), read->end());
   if (bytes.size() < sizeof(std::uint64_t)) return false;
   const std::size_t body = bytes.size() - sizeof(std::uint64_t);
   Fnv sum;
@@ -246,7 +257,7 @@ bool FontAtlas::bake(const std::string& regularPath, const std::string& boldPath
     return false;
   }
   const std::uint64_t key = bakeKey();
-  if (!cacheFile.empty() && readCache(cacheFile, key)) {
+  if (!cacheFile.empty() && readCache(cacheFile, key, log)) {
     fromCache_ = true;
     return true;
   }
@@ -266,12 +277,14 @@ bool FontAtlas::bake(const std::string& regularPath, const std::string& boldPath
 
 bool FontAtlas::loadFace(FontFace& face, const std::string& path, std::string* failure) {
   face = FontFace{};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *failure = "render: cannot read the font " + path;
+  // The largest fonts with every script in them are some tens of megabytes.
+  std::string why;
+  const std::optional<std::string> read = readSmallFile(path, std::size_t{64} << 20, why);
+  if (!read) {
+    *failure = "render: cannot read the font " + path + ": it " + why;
     return false;
   }
-  face.file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  face.file_.assign(read->begin(), read->end());
   face.info_.assign(sizeof(stbtt_fontinfo), 0);
   auto* info = reinterpret_cast<stbtt_fontinfo*>(face.info_.data());
   if (face.file_.empty() || stbtt_InitFont(info, face.file_.data(), stbtt_GetFontOffsetForIndex(face.file_.data(), 0)) == 0) {

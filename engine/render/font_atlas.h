@@ -70,7 +70,7 @@ class FontAtlas {
   // Each face has its own band of atlas rows, so both can be baked at once.
   void bakeFace(FontFace& face, int firstRow, int endRow, std::string* fullMessage);
   std::uint64_t bakeKey() const;  // the font files and the bake's settings
-  bool readCache(const std::string& file, std::uint64_t key);
+  bool readCache(const std::string& file, std::uint64_t key, const LogSink& log);
   std::string writeCache(const std::string& file, std::uint64_t key) const;  // a failure, or empty
 
   FontFace regular_, bold_;

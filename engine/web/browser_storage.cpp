@@ -13,7 +13,10 @@ std::function<void(BrowserStorage::State)> loaded;
 EM_JS(void, karvelo_storage_load, (const char* folderList), {
   var folders = UTF8ToString(folderList).split("\n").filter(function(f) { return f.length > 0; });
   var S = Module.karveloStorage = {state: "loading", db: null, inFlight: 0, landed: 0, lastError: ""};
+  var answered = false;
   function finish(ok, why) {
+    if (answered) return;
+    answered = true;
     S.state = ok ? "ready" : "unavailable";
     if (!ok) {
       S.lastError = String(why);
@@ -22,6 +25,8 @@ EM_JS(void, karvelo_storage_load, (const char* folderList), {
     Module["_karvelo_web_storage_loaded"](ok ? 1 : 2);
   }
   folders.forEach(function(f) { FS.mkdirTree(f); });
+  // a browser that never answers (storage held by something stuck) does not keep the game from starting
+  setTimeout(function() { finish(false, "IndexedDB did not answer within 8 s"); }, 8000);
   var request;
   try {
     request = indexedDB.open("karvelo", 1);
@@ -47,10 +52,14 @@ EM_JS(void, karvelo_storage_load, (const char* folderList), {
       if (!c) return;
       var path = String(c.key);
       var inFolder = folders.some(function(f) { return path.lastIndexOf(f + "/", 0) === 0 && path.indexOf("/", f.length + 1) < 0; });
-      if (inFolder && c.value && c.value.data instanceof Uint8Array) FS.writeFile(path, c.value.data);
+      if (!answered && inFolder && c.value && c.value.data instanceof Uint8Array) FS.writeFile(path, c.value.data);
       c.continue();
     };
     tx.oncomplete = function() {
+      if (answered) {  // too late: this run already plays from memory
+        db.close();
+        return;
+      }
       S.db = db;
       db.onversionchange = function() { db.close(); };
       finish(true);
@@ -84,14 +93,7 @@ EM_JS(void, karvelo_storage_copy, (const char* folderName, int strict), {
     return failed(e);
   }
   S.inFlight++;
-  var store = tx.objectStore("files");
-  var now = Date.now();
-  Object.keys(files).forEach(function(path) { store.put({data: files[path], saved: now}, path); });
-  // files the folder no longer has go in the same transaction
-  var keys = store.getAllKeys(IDBKeyRange.bound(folder + "/", folder + "/" + String.fromCharCode(0xffff)));
-  keys.onsuccess = function() {
-    keys.result.forEach(function(k) { if (!(k in files)) store.delete(k); });
-  };
+  var refused = null;
   tx.oncomplete = function() {
     S.inFlight--;
     S.landed++;
@@ -99,9 +101,28 @@ EM_JS(void, karvelo_storage_copy, (const char* folderName, int strict), {
   };
   tx.onabort = function() {
     S.inFlight--;
-    failed(tx.error || "aborted");
+    failed(tx.error || refused || "aborted");
   };
   tx.onerror = function(e) { e.preventDefault(); };
+  try {
+    var store = tx.objectStore("files");
+    var now = Date.now();
+    Object.keys(files).forEach(function(path) { store.put({data: files[path], saved: now}, path); });
+    // files the folder no longer has go in the same transaction
+    var keys = store.getAllKeys(IDBKeyRange.bound(folder + "/", folder + "/" + String.fromCharCode(0xffff)));
+    keys.onsuccess = function() {
+      keys.result.forEach(function(k) { if (!(k in files)) store.delete(k); });
+    };
+  } catch (e) {
+    // a write refused at once (storage full, a browser error): none of this copy lands
+    refused = e;
+    try {
+      tx.abort();
+    } catch (again) {
+      S.inFlight--;
+      failed(e);
+    }
+  }
 });
 
 EM_JS(int, karvelo_storage_state, (), {

@@ -641,6 +641,40 @@ TEST_F(AdClientTest, anAdWaitingForThePlayerNeverEndsByItself) {
   EXPECT_DOUBLE_EQ(client.fullScreenAd().secondsLeft, 0);
 }
 
+// The host runs no game frame while coversScreen() holds: it must hold from the accepted
+// request until the end has been heard, and never for a showing that was refused.
+TEST_F(AdClientTest, aShowingCoversTheScreenFromItsRequestUntilItsEndIsHeard) {
+  initialise();
+  loadUnit(kRewarded);
+  client.settings().playSeconds = 2;
+  client.show(kRewarded, &rec);
+  EXPECT_TRUE(client.coversScreen());  // before it opens: the game must not run on under it
+  run(0.5);
+  run(1.9);
+  EXPECT_TRUE(client.coversScreen());
+  EXPECT_EQ(rec.lines(), std::vector<std::string>{"show-start Rewarded_Android"});
+  run(0.1);
+  EXPECT_FALSE(client.coversScreen());
+  EXPECT_EQ(rec.lines().back(), "show-complete Rewarded_Android Completed");
+
+  client.show(kRewarded, &rec);  // used up by the showing above: refused
+  EXPECT_FALSE(client.coversScreen());
+  run(0.5);
+  EXPECT_EQ(rec.lines().back(), "show-failed Rewarded_Android NOT_READY - The ad unit is not loaded");
+
+  loadUnit(kInter);
+  client.settings().waitForUser = true;
+  client.show(kInter, &rec);
+  run(0.5);
+  run(30);
+  EXPECT_TRUE(client.coversScreen()) << "an ad waiting for the player stays on the screen";
+  client.userClose();
+  EXPECT_TRUE(client.coversScreen()) << "covered until the end is delivered";
+  run(kDt);
+  EXPECT_FALSE(client.coversScreen());
+  EXPECT_EQ(rec.lines().back(), "show-complete Interstitial_Android Completed");
+}
+
 // ---- a new application run ----
 
 TEST_F(AdClientTest, resetDropsEverythingOwedAndStartsTheServiceAfresh) {

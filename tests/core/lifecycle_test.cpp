@@ -183,7 +183,10 @@ TEST_F(Lifecycle, EveryStepOfAFrameRunsInItsDocumentedPlace) {
     built = true;
     Probe& p = probe(kv::createObject("p"), "p");
     watcher.hero = kv::createObject("hero");
-    watcher.hero.add<kv::Animator>().setClipSet(kv::ClipSet::Character);
+    kv::ClipGraph clips = kv::singleClip("standing", kv::Motion::Still);
+    clips.states.push_back(kv::clipState("fallen", kv::Motion::Topple));
+    clips.transitions.push_back({kv::ClipTransition::kAnyState, 1, kv::ClipTransition::When::Trigger, "death"});
+    watcher.hero.add<kv::Animator>().setClips(clips);
     doomed = kv::createObject("doomed");
     doomed.add<kv::Text>();
     late = kv::createObject("late");

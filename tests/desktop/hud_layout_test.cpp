@@ -1,10 +1,18 @@
 // The play HUD on a level where every power-up shows: no two controls a thumb can press
 // share any part of the screen, and each is on it, as the level starts and when the power-up
-// group comes back after going.
+// group comes back after going. On a phone's wider screen the controls spread to its edges
+// inside the notch and the home bar, the picture fills the width, and the level's start and
+// goal show clear of every control in the lit overview; on a 16:9 window nothing moves.
+#include <SDL.h>
+
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/core/components.h"
+#include "platform/camera.h"
+#include "platform/input.h"
 #include "platform/ui.h"
 #include "window_fixture.h"
 
@@ -22,6 +30,20 @@ bool overlap(const engine::bridge::ScreenRect& a, const engine::bridge::ScreenRe
 
 class HudLayout : public WindowTest {
  protected:
+  // The controls under `root` a thumb can press now (active ones), as shown.
+  std::vector<Control> pressable(kv::Object root) {
+    std::vector<Control> controls;
+    std::vector<kv::Object> open{root};
+    while (!open.empty()) {
+      const kv::Object o = open.back();
+      open.pop_back();
+      if (!o.activeInHierarchy()) continue;
+      if (o.get<kv::Button>() || o.get<kv::Slider>() || o.get<kv::Joystick>()) controls.push_back({o.name(), referenceRect(o)});
+      for (int i = 0; i < o.childCount(); ++i) open.push_back(o.child(i));
+    }
+    return controls;
+  }
+
   void expectControlsApart(const char* when) {
     SCOPED_TRACE(when);
     std::vector<Control> controls;
@@ -62,6 +84,130 @@ TEST_F(HudLayout, ControlsOfAFullHudNeverOverlap) {
   frames(1);
   expectControlsApart("with the group shown again");
 }
+
+// On the 16:9 window without insets every control is where the scene laid it out.
+TEST_F(HudLayout, OnA16By9WindowEveryControlIsWhereTheSceneLaidItOut) {
+  for (const char* key : {"visibilityTimes", "EagleVisionTimes", "SlowDownTimes", "AntiWallTimes", "AntiObstaclesTimes"}) store(key, 3);
+  playLevel(34);
+  ASSERT_FLOAT_EQ(game().scene().canvas().width, 1920);
+  std::vector<kv::Object> open{at("@GameManager.MainCanvas")};
+  int checked = 0;
+  while (!open.empty()) {
+    const kv::Object o = open.back();
+    open.pop_back();
+    for (int i = 0; i < o.childCount(); ++i) open.push_back(o.child(i));
+    const kv::UiRect r = o.get<kv::UiRect>();
+    if (!r || !o.activeInHierarchy()) continue;
+    const engine::bridge::ScreenRect shown = referenceRect(o);
+    const kv::Vec3 pivot = o.position();
+    EXPECT_NEAR(shown.x + shown.w / 2, pivot.x, 0.01f) << o.name();
+    EXPECT_NEAR(shown.y + shown.h / 2, pivot.y, 0.01f) << o.name();
+    EXPECT_NEAR(shown.w, r.width(), 0.01f) << o.name();
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+struct Screen {
+  const char* name;
+  int width, height;                 // window pixels
+  engine::bridge::SafeArea safe;     // reference pixels
+};
+
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+
+class PhoneScreen : public HudLayout, public ::testing::WithParamInterface<Screen> {
+ protected:
+  void SetUp() override {
+    HudLayout::SetUp();
+    if (HasFatalFailure()) return;
+    SDL_SetWindowSize(game().window().sdlWindow(), GetParam().width, GetParam().height);
+    const engine::bridge::SafeArea& s = GetParam().safe;
+    game().scene().setSafeArea(s.left, s.top, s.right, s.bottom);
+    frames(2);
+    ASSERT_EQ(game().renderer().width(), GetParam().width) << "the window did not take its new size";
+  }
+};
+
+// At a phone's shape every control a thumb can press lies inside the safe area, apart from
+// every other, and the HUD's washes and the 3D picture reach both edges of the screen.
+TEST_P(PhoneScreen, ControlsSpreadToTheSafeEdgesAndThePictureFillsTheWidth) {
+  for (const char* key : {"visibilityTimes", "EagleVisionTimes", "SlowDownTimes", "AntiWallTimes", "AntiObstaclesTimes"}) store(key, 3);
+  playLevel(34);
+  const engine::bridge::UiCanvas& canvas = game().scene().canvas();
+  const float expectedWidth = 1080.0f * static_cast<float>(GetParam().width) / static_cast<float>(GetParam().height);
+  ASSERT_NEAR(canvas.width, expectedWidth, 1.0f);
+  const engine::bridge::ScreenRect safe = canvas.safeRect();
+
+  const std::vector<Control> controls = pressable(at("@GameManager.MainCanvas"));
+  ASSERT_GE(controls.size(), 9u);
+  float leftmost = canvas.width, rightmost = 0;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const engine::bridge::ScreenRect& r = controls[i].rect;
+    // a card waiting above the top edge to slide in is not on the screen at all
+    if (r.y >= 1080) continue;
+    EXPECT_GE(r.x, safe.x - 0.01f) << controls[i].name << " reaches into the left inset";
+    EXPECT_GE(r.y, safe.y - 0.01f) << controls[i].name << " reaches into the bottom inset";
+    EXPECT_LE(r.x + r.w, safe.x + safe.w + 0.01f) << controls[i].name << " reaches into the right inset";
+    EXPECT_LE(r.y + r.h, safe.y + safe.h + 0.01f) << controls[i].name << " reaches into the top inset";
+    leftmost = std::min(leftmost, r.x);
+    rightmost = std::max(rightmost, r.x + r.w);
+    for (std::size_t j = i + 1; j < controls.size(); ++j)
+      EXPECT_FALSE(overlap(r, controls[j].rect)) << controls[i].name << " overlaps " << controls[j].name;
+  }
+  // the corners' controls sit at the safe edges, not inside a centred 16:9 box
+  EXPECT_LT(leftmost - safe.x, 100) << "the left column stays in a centred 16:9 box";
+  EXPECT_LT(safe.x + safe.w - rightmost, 100) << "the right column stays in a centred 16:9 box";
+
+  // eagle vision's red wash covers the picture to both edges, notch included
+  call("GUIevents", "ShowTraps");
+  frames(2);
+  const Picture p = picture();
+  for (int x : {1, p.width / 2, p.width - 2}) {
+    const std::size_t i = (static_cast<std::size_t>(p.height / 2) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4;
+    EXPECT_GT(p.rgba[i], p.rgba[i + 1] + 2) << "column " << x << " has no red wash";
+  }
+  // the camera's picture is as wide as the window: its right edge shows what lies right of view
+  const kv::Object cam = kv::Camera::main().object();
+  const float halfWidth = std::tan(kv::Camera::main().fieldOfView() * 3.14159265f / 360.0f) * static_cast<float>(p.width) /
+                          static_cast<float>(p.height);
+  float sx = 0, sy = 0;
+  ASSERT_TRUE(onScreen(cam.position() + cam.forward() * 10 + cam.right() * (10 * halfWidth * 0.98f), &sx, &sy));
+  EXPECT_GT(sx, 0.97f * static_cast<float>(p.width));
+  EXPECT_LT(sx, static_cast<float>(p.width));
+}
+
+// With the light on, the overview shows the level's start and goal where no control covers them.
+TEST_P(PhoneScreen, TheOverviewShowsStartAndGoalClearOfTheControls) {
+  store("visibilityTimes", 9);
+  for (int level : {2, 7, 19, 23, 34}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    if (level != 2) relaunch();
+    playLevel(level);
+    const kv::Object start = at("@GameManager.levelCheckPoints[" + std::to_string(level) + "]");
+    const kv::Object goal = at("@GameManager.levels/" + std::to_string(level) + "/tag:win#0");
+    call("GUIevents", "OnActivatingLight");
+    settleCamera();
+    const std::vector<Control> controls = pressable(at("@GameManager.MainCanvas"));
+    const float s = uiScale();
+    for (const kv::Object& mark : {start, goal}) {
+      float px = 0, py = 0;
+      ASSERT_TRUE(onScreen(mark.position(), &px, &py)) << mark.name() << " is behind the camera";
+      const float x = px / s, y = (static_cast<float>(game().renderer().height()) - py) / s;
+      EXPECT_GT(x, 0);
+      EXPECT_LT(x, game().scene().canvas().width);
+      EXPECT_GT(y, 0);
+      EXPECT_LT(y, 1080);
+      for (const Control& c : controls) EXPECT_FALSE(c.rect.contains(x, y)) << mark.name() << " lies under " << c.name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PhoneScreen,
+                         ::testing::Values(Screen{"phone_20by9_notch_left", 1200, 540, {132, 0, 96, 63}},
+                                           Screen{"phone_19_5by9", 1170, 540, {110, 0, 110, 50}},
+                                           Screen{"desktop_16by9", 1280, 720, {0, 0, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace desktop_test

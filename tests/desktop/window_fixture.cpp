@@ -141,7 +141,7 @@ float WindowTest::uiScale() { return game_->renderer().ui().scale(); }
 
 engine::bridge::ScreenRect WindowTest::referenceRect(kv::Object ui) {
   const engine::bridge::ScreenRect r =
-      engine::bridge::uiRectOf(game_->session().engine().world(), ui.id(), game_->renderer().ui().referenceWidth());
+      engine::bridge::uiRectOf(game_->session().engine().world(), ui.id(), game_->scene().canvas());
   if (r.w <= 0) ADD_FAILURE() << ui.name() << " is not on the UI canvas";
   return r;
 }

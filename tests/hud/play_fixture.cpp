@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "play/HudLayout.h"
 #include "player/collisiondetection.h"
 
 namespace hudtest {
@@ -17,29 +18,31 @@ kv::Object labelledButton(const std::string& name, kv::Object parent) {
 
 namespace {
 
+// A child of the kind the HUD's table gives it: a counted button holds its count label, a
+// label its text, a ring its image.
+void giveKind(kv::Object o, hud::Kind kind) {
+  switch (kind) {
+    case hud::Kind::CountedButton:
+      o.add<kv::Button>();
+      kv::createObject("count", o).add<kv::Text>();
+      break;
+    case hud::Kind::Button: o.add<kv::Button>(); break;
+    case hud::Kind::Label: o.add<kv::Text>(); break;
+    case hud::Kind::Joystick: o.add<kv::Joystick>(); break;
+    case hud::Kind::Image: o.add<kv::Image>(); break;
+    case hud::Kind::Group: break;
+  }
+}
+
 void buildHud(PlayScene& s) {
   s.hud = kv::createObject("UI");
-  const char* names[] = {"EagleVision", "1", "2", "Fixed Joystick", "ActivatingLight", "5",
-                         "Victory", "7", "8", "9", "10", "11"};
-  for (int i = 0; i < 12; ++i) {
-    const kv::Object c = i == 0 || i == 4 ? labelledButton(names[i], s.hud) : kv::createObject(names[i], s.hud);
-    if (i == 2) c.add<kv::Text>();
-    if (i == 6) {
-      for (int k = 0; k < 4; ++k) labelledButton("panel" + std::to_string(k), c);
-      c.setActive(false);
-    }
-    if (i == 7)
-      for (int k = 0; k < 3; ++k) labelledButton("group" + std::to_string(k), c);
-    if (i == 9) kv::createObject("gate", c);
-    if (i == 11)
-      for (int k = 0; k < 3; ++k) {
-        const kv::Object ring = kv::createObject("ring" + std::to_string(k), c);
-        ring.add<kv::Image>();
-        ring.setActive(false);
-      }
+  for (const hud::Child& c : hud::kChildren) {
+    const kv::Object o = kv::createObject(std::string(c.name), s.hud);
+    giveKind(o, c.kind);
+    for (const hud::SubChild& sub : c.children) giveKind(kv::createObject(std::string(sub.name), o), sub.kind);
   }
-  kv::createObject("txt", s.hud).add<kv::Text>();
-  kv::createObject("Buttonnn", s.hud);
+  s.hud.child(static_cast<int>(hud::Part::Victory)).setActive(false);
+  for (int k = 0; k < 3; ++k) s.hud.child(static_cast<int>(hud::Part::Countdowns)).child(k).setActive(false);
   s.gui = &s.hud.addBehaviour<GUIevents>();
 }
 
@@ -49,16 +52,14 @@ void buildRecord(PlayScene& s, int levelCount, int activeLevel) {
   s.gm = &manager.addBehaviour<GameManager>();
   s.gm->setEnabled(false);
   s.gm->MainCanvas = s.hud;
-  s.gm->Victory = s.hud.child(6);
+  s.gm->Victory = s.hud.childNamed("Victory");
 
-  const kv::Object gameOver = kv::createObject("GameOver", s.hud);
-  kv::createObject("title", gameOver);
-  kv::createObject("offer", gameOver);
+  const kv::Object gameOver = s.hud.childNamed("GameOver");
   s.gm->GameOver = gameOver;
   s.gm->Fill = kv::createObject("fill", gameOver).add<kv::Image>();
   gameOver.setActive(false);
   for (int i = 0; i < 3; ++i) {
-    const kv::Object star = kv::createObject("star" + std::to_string(i), s.hud.child(6));
+    const kv::Object star = kv::createObject("star" + std::to_string(i), s.gm->Victory);
     star.setActive(false);
     s.gm->Stars.push_back(star);
   }

@@ -14,6 +14,7 @@
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "play/GameManager.h"
+#include "play/HudLayout.h"
 #include "player/MovementPlayer.h"
 #include "player/collisiondetection.h"
 
@@ -107,6 +108,42 @@ TEST_F(SceneContract, NamedChildrenAreFoundByNameAtTheirPositionWithTheirCountLa
   const moveDown* slide = ui.child(7).behaviour<moveDown>();
   ASSERT_NE(slide, nullptr);
   EXPECT_EQ(slide->animator.object(), ui.child(7));
+}
+
+// What a child of the HUD's table must carry for the play code to use it as its kind says.
+void expectKind(kv::Object o, hud::Kind kind, const std::string& where) {
+  switch (kind) {
+    case hud::Kind::CountedButton:
+      EXPECT_TRUE(o.get<kv::Button>()) << where;
+      EXPECT_TRUE(o.find<kv::Text>() && o.find<kv::Text>().object() != o) << where << ": no count label inside";
+      break;
+    case hud::Kind::Button: EXPECT_TRUE(o.get<kv::Button>()) << where; break;
+    case hud::Kind::Label: EXPECT_TRUE(o.find<kv::Text>()) << where; break;
+    case hud::Kind::Joystick: EXPECT_TRUE(o.get<kv::Joystick>()) << where; break;
+    case hud::Kind::Image: EXPECT_TRUE(o.get<kv::Image>()) << where; break;
+    case hud::Kind::Group: break;
+  }
+}
+
+TEST_F(SceneContract, TheHudIsBuiltAsItsTableSaysAndItsViewFindsEveryChild) {
+  const kv::Object ui = kv::findRoot("UI");
+  ASSERT_GE(ui.childCount(), static_cast<int>(std::size(hud::kChildren)));
+  for (const hud::Child& c : hud::kChildren) {
+    const kv::Object o = ui.child(c.index);
+    const std::string where = "child " + std::to_string(c.index);
+    ASSERT_EQ(o.name(), c.name) << where;
+    expectKind(o, c.kind, where);
+    for (const hud::SubChild& sub : c.children) {
+      EXPECT_EQ(o.child(sub.index).name(), sub.name) << where << "/" << sub.index;
+      expectKind(o.child(sub.index), sub.kind, where + "/" + std::to_string(sub.index));
+    }
+  }
+  const hud::HudView& view = hud::viewOf(ui);
+  EXPECT_EQ(view.misses, 0);
+  EXPECT_EQ(view[hud::Part::Victory], kv::findRoot("Manager").behaviour<GameManager>()->Victory);
+  EXPECT_EQ(view.victoryBonus, ui.child(6).child(1));
+  EXPECT_EQ(view.tutorialGate, ui.child(9).child(0));
+  EXPECT_EQ(view.tutorialLines.object(), ui.child(2));
 }
 
 TEST_F(SceneContract, EveryCharacterHasExactlyOneOfEachPlayBehaviour) {

@@ -1,9 +1,11 @@
 // Reading the level folder: level N stays level N even when a file around it is missing,
 // doubled or broken, so the game can leave just that level empty.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <variant>
@@ -117,6 +119,43 @@ TEST_F(LevelFolder, FilesThatCannotBeLevels) {
   write("draft.txt", levelText(12));
   const content::LevelParse draft = content::loadLevelFile(folder_ / "draft.txt");
   EXPECT_EQ(errorOf(draft), nullptr);
+}
+
+// What the game, the checker and the bot read when a level's name stands for something else:
+// that level alone is refused, at once (a FIFO used to hang all three), and its neighbours
+// keep their numbers.
+TEST_F(LevelFolder, StrayFileInALevelsPlaceIsRefusedAtOnce) {
+  struct Stray {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* message;
+  };
+  const Stray strays[] = {
+      {"a directory", [](const fs::path& p) { fs::create_directories(p); }, "not a level file: it is a directory"},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a level file: it is a FIFO"},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "not a level file: it is a character device"},
+      {"a huge file", [](const fs::path& p) {
+         std::ofstream(p, std::ios::binary) << "x";
+         fs::resize_file(p, std::uintmax_t{3} << 30);
+       }, "file larger than 262144 bytes"},
+  };
+  write("level_00.txt", levelText(0));
+  write("level_02.txt", levelText(2));
+  for (const Stray& stray : strays) {
+    SCOPED_TRACE(stray.what);
+    const fs::path place = folder_ / "level_01.txt";
+    fs::remove_all(place);
+    stray.make(place);
+    const content::LevelDirectory loaded = content::loadLevelDirectory(folder_);
+    ASSERT_EQ(loaded.levels.size(), 3u);
+    EXPECT_EQ(errorOf(loaded.levels[0]), nullptr);
+    EXPECT_EQ(errorOf(loaded.levels[2]), nullptr);
+    const content::ParseError* refused = errorOf(loaded.levels[1]);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->line, 0);
+    EXPECT_EQ(refused->message, stray.message);
+  }
 }
 
 TEST(LevelFileNames, NumberFromTheName) {

@@ -60,7 +60,8 @@ TEST_F(Characters, EverySkinCarriesWhatPlayNeeds) {
     EXPECT_FALSE(capsule->trigger);
     const auto* clips = component<engine::AnimatorComponent>(cast.world(), skin, kv::ComponentKind::Animator);
     ASSERT_NE(clips, nullptr);
-    EXPECT_EQ(clips->clips, kv::ClipSet::Character);
+    ASSERT_TRUE(clips->clips);
+    EXPECT_EQ(clips->motion(), kv::Motion::Stride) << "a character starts walking, not posed";
     EXPECT_EQ(countOf<MovementPlayer>(skin), 1);
     EXPECT_EQ(countOf<AnimationEvents>(skin), 1);
     EXPECT_EQ(countOf<collisiondetection>(skin), 1);

@@ -23,7 +23,7 @@ struct Box {
 };
 
 Box boxOf(kv::Object o) {
-  auto* r = engine::World::current()->component<engine::UiRectComponent>(o.id(), kv::ComponentKind::UiRect);
+  auto* r = engine::Engine::current()->world().component<engine::UiRectComponent>(o.id(), kv::ComponentKind::UiRect);
   const kv::Vec3 p = o.position();
   const float left = p.x - r->pivotX * r->width;
   const float bottom = p.y - r->pivotY * r->height;

@@ -1,6 +1,7 @@
 // The fonts' bake kept between starts: read back, it is the very same atlas; a cache file that is
 // damaged, stale or cannot be written only costs a fresh bake, never wrong letters.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -131,6 +132,47 @@ TEST_F(FontCache, CacheThatCannotBeWrittenOnlyCostsTheBake) {
   expectSameAtlas(atlas, *fresh_);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("cannot keep the font bake in " + cache.string()), std::string::npos) << log[0];
+}
+
+// What else may stand where the cache belongs: each start still gets its letters at once,
+// says what it found, and the fresh bake takes the place where it can.
+TEST_F(FontCache, NoCacheFileInItsPlaceStopsTheStart) {
+  struct Stray {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    bool replaced;  // the fresh bake can take its place
+  };
+  const Stray strays[] = {
+      {"a directory", [](const fs::path& p) { fs::create_directories(p / "inside"); }, false},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, true},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, true},
+      {"a huge file", [](const fs::path& p) {
+         std::ofstream(p, std::ios::binary) << "x";
+         fs::resize_file(p, std::uintmax_t{3} << 30);  // sparse: 3 GB that take no disk
+       }, true},
+  };
+  FontAtlas seed;
+  ASSERT_TRUE(bake(seed, dir_ / "seed.bin"));
+  const std::string good = readAll(dir_ / "seed.bin");
+  for (const Stray& stray : strays) {
+    SCOPED_TRACE(stray.what);
+    const fs::path cache = dir_ / "font-atlas.bin";
+    fs::remove_all(cache);
+    stray.make(cache);
+    std::vector<std::string> log;
+    FontAtlas atlas;
+    ASSERT_TRUE(bake(atlas, cache, &log));
+    EXPECT_FALSE(atlas.fromCache());
+    expectSameAtlas(atlas, *fresh_);
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log[0].find(cache.string()), std::string::npos) << log[0];
+    if (stray.replaced) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(cache)));
+      EXPECT_EQ(readAll(cache), good);
+    } else {
+      EXPECT_TRUE(fs::is_directory(cache)) << "a folder of the player's is never removed";
+    }
+  }
 }
 
 }  // namespace

@@ -72,6 +72,19 @@ TEST_F(CommandLine, TraceEchoesLinesAndTheLog) {
   EXPECT_NE(r.out.find("> 2: print log\n"), std::string::npos) << r.out;
 }
 
+// The store opens before the first line runs; what it says then (here: a save that is not one,
+// put aside) is in the trace too, before the first line.
+TEST_F(CommandLine, TraceShowsWhatTheStoreSaidWhileItOpened) {
+  const fs::path data = dir_ / "data";
+  fs::create_directories(data);
+  std::ofstream(data / "prefs.sqlite") << "not a save at all, just text that fills more than a header would";
+  const Outcome r = runWith({"--trace", "--data-dir", data.string(), "-"}, "start\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  const std::size_t aside = r.out.find("log: prefs: " + (data / "prefs.sqlite").string() + " could not be read");
+  EXPECT_NE(aside, std::string::npos) << r.out;
+  EXPECT_LT(aside, r.out.find("> 1: start\n")) << r.out;
+}
+
 TEST_F(CommandLine, BadArgumentsExitTwo) {
   EXPECT_EQ(runWith({}).code, 2);
   EXPECT_EQ(runWith({"--data-dir"}).code, 2);
