@@ -126,11 +126,25 @@ try {
   await page.close();
 
   // ---- the first frame: the game on a second visit against an empty WebGL2 page ----
+  // Where the game's time goes: until its code and data are in and its runtime is ready, and
+  // from there (the game's own start: save, scene, renderer) to the first frame.
+  const ready = [];
   const firstFrame = async (url) => {
     const p = await browser.newPage();
     await p.setViewport(kPhone);
+    await p.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'Module', {
+        configurable: true,
+        set(module) {
+          Object.defineProperty(window, 'Module', { value: module, writable: true, configurable: true });
+          module.onRuntimeInitialized = () => { window.karveloRuntimeAt = performance.now(); };
+        },
+      });
+    });
     await p.goto(url);
     const at = await until('the first frame', () => p.evaluate(() => window.karveloFirstFrameAt), { timeout: 60000, every: 20 });
+    const runtime = await p.evaluate(() => window.karveloRuntimeAt);
+    if (runtime) ready.push(runtime);
     await p.close();
     return at;
   };
@@ -143,7 +157,7 @@ try {
   }
   const ratio = median(game) / median(empty);
   row('first menu frame, second visit', `${median(game).toFixed(0)} ms`, `${kStartRatio}x empty`, ratio <= kStartRatio,
-    `empty WebGL2 page ${median(empty).toFixed(0)} ms; ratio ${ratio.toFixed(2)} (medians of ${kRepeats}: game ${game.map((t) => t.toFixed(0)).join('/')}, empty ${empty.map((t) => t.toFixed(0)).join('/')})`);
+    `empty WebGL2 page ${median(empty).toFixed(0)} ms; ratio ${ratio.toFixed(2)}; the game's runtime ready at ${ready.length ? median(ready).toFixed(0) : '?'} ms (medians of ${kRepeats}: game ${game.map((t) => t.toFixed(0)).join('/')}, empty ${empty.map((t) => t.toFixed(0)).join('/')})`);
 } finally {
   await browser.close();
   await server.close();
