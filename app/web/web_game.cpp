@@ -53,6 +53,14 @@ void WebGame::launch() {
 }
 
 void WebGame::open(BrowserStorage::State storage) {
+  // how long each step of the start took, for the log (emscripten_get_now: ms since the page began)
+  double mark = emscripten_get_now();
+  std::string steps = "web: started " + std::to_string(static_cast<long>(mark)) + " ms after navigation, then";
+  auto step = [&](const char* name) {
+    const double now = emscripten_get_now();
+    steps += " " + std::string(name) + " " + std::to_string(static_cast<long>(now - mark)) + " ms";
+    mark = now;
+  };
   storageUnavailable_ = storage == BrowserStorage::State::Unavailable;
   engine::web::CanvasOptions c;
   c.selector = options_.canvas;
@@ -63,17 +71,21 @@ void WebGame::open(BrowserStorage::State storage) {
     karvelo_page_failed("webgl", "this browser gives the page no WebGL2 context");
     return;
   }
+  insets_ = engine::web::readSafeAreaInsets();
   engine::render::RendererOptions ro;
 #ifdef KARVELO_WEB_FONT_BAKE_PATH
   ro.fontCache = KARVELO_WEB_FONT_BAKE_PATH;  // baked when the game was built, packed with its data
 #endif
+  step("canvas");
   renderer_ = engine::render::Renderer::create(*surface_, ro);
+  step("renderer");
   if (!renderer_) {
     karvelo_page_failed("renderer", "the game's shaders do not build on this browser's WebGL2");
     return;
   }
   if (!renderer_->ui().fonts().fromCache()) logLine("web: the packed fonts' bake did not fit; the fonts were baked at start");
   audio_ = engine::audio::AudioOutput::open([](std::string_view l) { logLine(l); });
+  step("sound");
 
   session::Options so;
   so.dataDir = kSaveFolder;
@@ -103,11 +115,14 @@ void WebGame::open(BrowserStorage::State storage) {
   };
   visibility_ = std::make_unique<engine::web::PageVisibility>(std::move(hooks));
 
+  step("session");
   session_->start(1.0f / 60);
+  step("scene 0");
   if (scene_) scene_->draw(1.0f / 60);
+  step("first frame");
+  logLine(steps);
   if (save_) save_->flush();
   showSaveState();
-  checkSafeArea();
   karvelo_page_started();
   lastMs_ = emscripten_get_now();
   // the browser's own frame rate (requestAnimationFrame): no frames while the page is hidden
@@ -117,6 +132,7 @@ void WebGame::open(BrowserStorage::State storage) {
 
 void WebGame::engineCreated(engine::Engine& e) {
   scene_ = std::make_unique<engine::bridge::SceneRenderer>(*renderer_, e, &session_->ads());
+  passSafeArea();
   input_ = std::make_unique<engine::bridge::PointerInput>(e, *scene_, &session_->ads());
   htmlInput_ = std::make_unique<engine::web::HtmlInput>(*input_, options_.canvas);
   audioBridge_ = std::make_unique<engine::bridge::AudioBridge>(*audio_, e, [](std::string_view clip) {
@@ -133,7 +149,8 @@ void WebGame::tick() {
   // a stall (a slow frame, a debugger) is not a leap through walls
   const float dt = std::clamp(static_cast<float>((now - lastMs_) / 1000.0), 0.0f, 0.1f);
   lastMs_ = now;
-  if (surface_->fitToPage()) checkSafeArea();
+  if (surface_->fitToPage()) insets_ = engine::web::readSafeAreaInsets();
+  passSafeArea();  // in reference pixels, which follow the UI's scale
   input_->setView(static_cast<int>(std::lround(surface_->cssWidth())), static_cast<int>(std::lround(surface_->cssHeight())),
                   surface_->drawableWidth(), surface_->drawableHeight(), renderer_->ui().scale());
   input_->beforeFrame();
@@ -192,11 +209,14 @@ void WebGame::showSaveState() {
   if (failing) logLine("web: the save is kept in memory only; the page says so");
 }
 
-void WebGame::checkSafeArea() {
-  const engine::web::SafeAreaInsets now = engine::web::readSafeAreaInsets();
-  if (now == insets_ && frames_ > 0) return;
-  insets_ = now;
-  if (onSafeArea) onSafeArea(insets_);
+// The screen's edges to keep clear (a notch, the home bar; read again whenever the page's size
+// changes, a turned phone): the HUD and the menu keep their controls inside them.
+void WebGame::passSafeArea() {
+  if (!scene_ || !surface_ || !renderer_) return;
+  // CSS pixels to the reference canvas's pixels
+  const float toReference = static_cast<float>(surface_->drawableWidth() / surface_->cssWidth()) / renderer_->ui().scale();
+  scene_->setSafeArea(insets_.left * toReference, insets_.top * toReference, insets_.right * toReference,
+                      insets_.bottom * toReference);
 }
 
 }  // namespace web

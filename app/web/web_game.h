@@ -41,10 +41,6 @@ class WebGame {
   // Reads the save from the browser's storage, then opens the game and runs its frames.
   void launch();
 
-  // The safe-area insets in CSS pixels, now and whenever they change (a turned phone); the HUD
-  // and the menu keep their controls inside them.
-  std::function<void(const engine::web::SafeAreaInsets&)> onSafeArea;
-
   // for the read-only probe (app/web/probe.h)
   bool running() const { return session_ && session_->running(); }
   session::GameSession* session() { return session_.get(); }
@@ -65,7 +61,7 @@ class WebGame {
   void ended();
   void copySave();
   void showSaveState();
-  void checkSafeArea();
+  void passSafeArea();
 
   WebOptions options_;
   std::unique_ptr<engine::web::CanvasSurface> surface_;

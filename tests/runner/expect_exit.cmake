@@ -1,5 +1,10 @@
 # Runs karvelo-run on SCRIPT; passes when it exits with CODE and its error output holds PATTERN.
-execute_process(COMMAND ${RUNNER} ${SCRIPT} RESULT_VARIABLE got ERROR_VARIABLE err OUTPUT_VARIABLE out)
+# With NODE, RUNNER is the web build's karvelo-run.js, run by that Node.
+set(command ${RUNNER})
+if(NODE)
+  set(command ${NODE} --no-experimental-fetch ${RUNNER})
+endif()
+execute_process(COMMAND ${command} ${SCRIPT} RESULT_VARIABLE got ERROR_VARIABLE err OUTPUT_VARIABLE out)
 if(NOT got EQUAL CODE)
   message(FATAL_ERROR "karvelo-run ${SCRIPT} exited ${got}, expected ${CODE}\n${out}\n${err}")
 endif()

@@ -1,15 +1,16 @@
 #!/usr/bin/env node
 // The game in a real browser, held like a phone turned sideways (touch only, 2.625 device
-// pixels per CSS pixel): the menu comes up, PLAY opens the level grid, a level starts, the
-// joystick walks the character, the light button lights the level while another finger keeps
-// the joystick, a reload keeps what the first visit stored, a hidden page stops its frames and
-// sound and a shown one takes them up again, and the browser's back closes the game and leaves
-// the page. No uncaught error on the page at any point.
+// pixels per CSS pixel): the menu comes up, the connection and links are the browser's, the
+// menu keeps clear of a notch, PLAY opens the level grid, a level starts, the joystick walks
+// the character, the light button lights the level while another finger keeps the joystick, a
+// reload keeps what the first visit stored, a hidden page stops its frames and sound and a
+// shown one takes them up again, and the browser's back closes the game and leaves the page.
+// No uncaught error on the page at any point.
 //
 //   node tests/web/game.test.js build/web
 'use strict';
 const assert = require('assert');
-const { Session, Fingers, probe, waitFor, target, sleep, runSteps } = require('./browser');
+const { Session, Fingers, probe, waitFor, target, sleep, runSteps, PHONE } = require('./browser');
 
 const session = new Session(process.argv[2] || 'build/web', { name: 'game', seconds: 280 });
 let page, fingers;
@@ -50,6 +51,25 @@ runSteps(session, [
     const other = await tab.page();
     if (other) await other.close();
     assert.strictEqual((await probe(page)).screen, 'Home', 'the game left its menu for the link');
+  }],
+
+  ['the menu keeps clear of a notch: the safe-area insets reach the game', async () => {
+    const cdp = await page.createCDPSession();
+    const turn = async (insets) => {
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+      // the phone turning over: the page's size changes and the game reads the insets again
+      await page.setViewport({ ...PHONE, width: PHONE.width - 1 });
+      await sleep(500);
+      await page.setViewport(PHONE);
+      await sleep(1000);
+    };
+    const before = target(await probe(page), 'Settings', 'Menu').rect;
+    await turn({ left: 48, top: 0, right: 48, bottom: 21 });
+    const after = target(await waitFor(page, 'the menu laid out again', (s) => s.targets.some((t) => t.name === 'Settings' && t.x > before.x + 40)), 'Settings', 'Menu').rect;
+    assert.ok(Math.abs(after.x - before.x - 48) < 2, `the corner button moved ${after.x - before.x} CSS px for a 48 px notch`);
+    await turn({ left: 0, top: 0, right: 0, bottom: 0 });
+    await waitFor(page, 'the menu back at the edge', (s) => s.targets.some((t) => t.name === 'Settings' && Math.abs(t.x - before.x) < 2));
+    await cdp.detach();
   }],
 
   ['a tap on PLAY opens the level grid', async () => {

@@ -36,7 +36,7 @@ requestAnimationFrame(function () {
 </script></body></html>`;
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
-const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
+const mb = (n) => (n >= 1e5 ? (n / 1e6).toFixed(2) + ' MB' : (n / 1e3).toFixed(1) + ' kB');
 
 async function firstFrame(context, url, isGame, phonePage) {
   const page = await phonePage(context);
