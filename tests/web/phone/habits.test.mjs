@@ -165,28 +165,41 @@ try {
     }],
     ['switching away pauses the game, its frames stop, the lock goes; coming back resumes', async () => {
       const page = pages[0];
+      const away = async () => {
+        const other = await browser.newPage();
+        await other.bringToFront();
+        await until('hidden', () => page.evaluate(() => document.visibilityState === 'hidden'));
+        return other;
+      };
+      const back = async (other) => {
+        await other.close();
+        await page.bringToFront();
+        await until('visible', () => page.evaluate(() => document.visibilityState === 'visible'));
+      };
       await playFirstLevel(page);
       await until('the wake lock held', async () => (await held(page)) === 1);
-      // A restart leaves its flag in the save; the play-mode pause hook erases it. Offline, a
-      // death brings the game-over panel and its restart at once.
-      await page.setOfflineMode(true);
-      await dieOnAWall(page);
-      await tap(page, 'Restart');
-      await until('the restarted level', async () => { const p = await probe(page, ['Restart']); return p.screen === 'play' && p.prefs.Restart !== null; });
-      await page.setOfflineMode(false);
-      const other = await browser.newPage();
-      await other.bringToFront();
-      await until('hidden', () => page.evaluate(() => document.visibilityState === 'hidden'));
-      const hidden = await probe(page, ['Restart']);
-      expect(hidden.prefs.Restart === null, 'the pause hook did not run (its flag is still stored)');
+      let other = await away();
+      const hidden = await probe(page);
       await new Promise((ok) => setTimeout(ok, 1500));
       const still = await probe(page);
       expect(still.frames === hidden.frames, `${still.frames - hidden.frames} frames ran while hidden`);
       expect(await held(page) === 0, 'the wake lock kept while hidden');
-      await other.close();
-      await page.bringToFront();
+      await back(other);
       await until('frames again', async () => (await probe(page)).frames > still.frames + 5);
       await until('the wake lock back', async () => (await held(page)) === 1);
+
+      // The pause hook: a restart leaves its flag in the save, the play-mode pause hook erases
+      // it. Offline, a death brings the game-over panel and its restart at once.
+      await page.setOfflineMode(true);
+      await dieOnAWall(page);
+      await tap(page, 'Restart');
+      await until('the restarted level', async () => { const p = await probe(page, ['Restart']); return p.screen === 'play' && p.prefs.Restart !== null; });
+      other = await away();
+      expect((await probe(page, ['Restart'])).prefs.Restart === null, 'the pause hook did not run (its flag is still stored)');
+      const paused = (await probe(page)).frames;
+      await back(other);
+      await until('frames again', async () => (await probe(page)).frames > paused + 5);
+      await page.setOfflineMode(false);
     }],
     ['a death vibrates the phone; with the effects off it does not', async () => {
       const page = await openGame(kPhone);
