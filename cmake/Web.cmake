@@ -34,6 +34,25 @@ include(cmake/WebLibraries.cmake)
 set(KARVELO_WEB_FONT_BAKE ${CMAKE_BINARY_DIR}/fonts.bake)
 set(KARVELO_WEB_FONT_BAKE_PATH /karvelo/fonts.bake)
 
+# The fonts the web version packs and bakes: cut down to the characters the renderer bakes
+# (Latin-1 and a few marks, see engine/render/font_atlas.cpp) by pyftsubset (Debian's
+# fonttools), a twentieth of the download. Packed where the game reads the whole fonts
+# natively; the bake is made from these same files, so its key matches them.
+find_program(KARVELO_PYFTSUBSET pyftsubset REQUIRED)
+set(KARVELO_WEB_FONTS_DIR ${CMAKE_BINARY_DIR}/web-fonts)
+set(KARVELO_WEB_FONTS)
+foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+  add_custom_command(OUTPUT ${KARVELO_WEB_FONTS_DIR}/${font}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KARVELO_WEB_FONTS_DIR}
+    COMMAND ${KARVELO_PYFTSUBSET} /usr/share/fonts/truetype/dejavu/${font} --output-file=${KARVELO_WEB_FONTS_DIR}/${font}
+            --no-hinting "--layout-features=*" "--unicodes=U+0020-00FF,U+2013,U+2014,U+2018,U+2019,U+201C,U+201D,U+2022,U+2026,U+20AC"
+    DEPENDS /usr/share/fonts/truetype/dejavu/${font}
+    COMMENT "Cutting ${font} down to the characters the game draws"
+    VERBATIM)
+  list(APPEND KARVELO_WEB_FONTS ${KARVELO_WEB_FONTS_DIR}/${font})
+endforeach()
+add_custom_target(karvelo_web_fonts DEPENDS ${KARVELO_WEB_FONTS})
+
 # Node's host environment for the headless tools: the variables the native tools read
 # (XDG_DATA_HOME, HOME, ...) come from the real process, not emscripten's made-up ones.
 set(KARVELO_WEB_NODE_PRE_JS ${PROJECT_SOURCE_DIR}/cmake/web-node-env.js)
@@ -55,8 +74,9 @@ endfunction()
 # It links the whole game (karvelo_session and the sounds) and packs what the game reads at run
 # time into TARGET.data, at the same paths the native build reads them from, so the game's
 # code finds them unchanged: the level files and scene settings (content/), the fonts
-# (/usr/share/fonts/truetype/dejavu), the fonts' bake (at KARVELO_WEB_FONT_BAKE_PATH, a
-# compile definition of TARGET's sources) and the voice lines spoken at build time. The save goes
+# (/usr/share/fonts/truetype/dejavu, cut down: KARVELO_WEB_FONTS), the fonts' bake (at KARVELO_WEB_FONT_BAKE_PATH, a
+# compile definition of TARGET's sources) and the voice lines spoken at build time (compressed
+# to Ogg: content/sounds). The save goes
 # to browser storage through IDBFS (-lidbfs.js); sound is emscripten's OpenAL over WebAudio.
 function(karvelo_web_game target)
   cmake_parse_arguments(WG "" "" "SOURCES;LIBRARIES;EXPORTS;LINK_OPTIONS" ${ARGN})
@@ -68,13 +88,17 @@ function(karvelo_web_game target)
   set(packed
     ${PROJECT_SOURCE_DIR}/content/levels
     ${PROJECT_SOURCE_DIR}/content/scene0.settings
-    ${fonts}/DejaVuSans.ttf
-    ${fonts}/DejaVuSans-Bold.ttf
     ${voice_dir})
   set(preload)
   foreach(path IN LISTS packed)
     list(APPEND preload "SHELL:--preload-file ${path}@${path}")  # SHELL: not merged as duplicates
   endforeach()
+  foreach(font IN LISTS KARVELO_WEB_FONTS)
+    get_filename_component(name ${font} NAME)
+    list(APPEND preload "SHELL:--preload-file ${font}@${fonts}/${name}")
+  endforeach()
+  add_dependencies(${target} karvelo_web_fonts)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KARVELO_WEB_FONTS})
   list(APPEND preload "SHELL:--preload-file ${KARVELO_WEB_FONT_BAKE}@${KARVELO_WEB_FONT_BAKE_PATH}")
   add_dependencies(${target} karvelo_web_font_bake)
   target_compile_definitions(${target} PRIVATE KARVELO_WEB_FONT_BAKE_PATH="${KARVELO_WEB_FONT_BAKE_PATH}")

@@ -142,6 +142,7 @@ void WebGame::engineCreated(engine::Engine& e) {
     return engine::audio::ClipSamples{pcm.samples, pcm.sampleRate};
   });
   e.addSystem(audioBridge_.get());
+  phoneShell_.attach(e);
 }
 
 void WebGame::tick() {
@@ -183,7 +184,7 @@ void WebGame::hidden() {
 }
 
 void WebGame::shown() {
-  if (!running()) return;
+  if (!running() || !webshell::ownsSave()) return;  // taken over by another tab: stays stopped
   engine::web::holdSound(false);
   lastMs_ = emscripten_get_now();  // the time away is not game time
   session_->resume();
@@ -198,7 +199,8 @@ void WebGame::ended() {
 }
 
 void WebGame::copySave() {
-  if (!storageUnavailable_) BrowserStorage::copy(kSaveFolder, BrowserStorage::Durability::Strict);
+  // once another tab took the game over, its save is the one that counts
+  if (!storageUnavailable_ && webshell::ownsSave()) BrowserStorage::copy(kSaveFolder, BrowserStorage::Durability::Strict);
 }
 
 void WebGame::showSaveState() {

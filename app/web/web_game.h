@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/session/game_session.h"
+#include "app/web/shell/phone_shell.h"
 #include "engine/audio/audio_output.h"
 #include "engine/bridge/audio_bridge.h"
 #include "engine/bridge/pointer_input.h"
@@ -73,6 +74,7 @@ class WebGame {
   std::unique_ptr<engine::bridge::AudioBridge> audioBridge_;
   std::unique_ptr<engine::web::HistoryBack> back_;
   std::unique_ptr<engine::web::PageVisibility> visibility_;
+  webshell::PhoneShell phoneShell_;  // the page's phone shell: wake lock, vibration, one tab
   engine::web::SyncedPrefsStore* save_ = nullptr;  // owned by the session
   engine::web::SafeAreaInsets insets_;
   bool storageUnavailable_ = false;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "content/sounds/ogg_file.h"
 #include "content/sounds/wav_file.h"
 
 namespace engine::sounds {
@@ -45,21 +46,24 @@ Pcm loadVoice(int, const LogSink& log) {
   return {};
 }
 #else
-// A copy beside the game (an installed build) wins over the one in the build tree.
+// A copy beside the game (an installed build) wins over the one in the build tree. In each
+// place the compressed recording (the web build's) comes before espeak-ng's own WAV.
 Pcm loadVoice(int index, const LogSink& log) {
-  const std::string file = voiceName(index) + ".wav";
-  const std::filesystem::path places[] = {executableFolder() / "voice" / file, std::filesystem::path(KARVELO_VOICE_DIR) / file};
-  for (const auto& place : places) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(place, error)) continue;
-    std::string problem;
-    if (auto pcm = readWav(place, problem)) return std::move(*pcm);
-    if (log) log("sounds: could not read voice line " + place.string() + ": " + problem);
-    return {};
+  const std::filesystem::path folders[] = {executableFolder() / "voice", std::filesystem::path(KARVELO_VOICE_DIR)};
+  for (const auto& folder : folders) {
+    for (const std::string_view kind : {".ogg", ".wav"}) {
+      const std::filesystem::path place = folder / (voiceName(index) + std::string(kind));
+      std::error_code error;
+      if (!std::filesystem::is_regular_file(place, error)) continue;
+      std::string problem;
+      auto pcm = kind == ".ogg" ? readOgg(place, problem) : readWav(place, problem);
+      if (pcm) return std::move(*pcm);
+      if (log) log("sounds: could not read voice line " + place.string() + ": " + problem);
+      return {};
+    }
   }
   if (log) {
-    log("sounds: voice line " + file + " not found in " + places[0].parent_path().string() + " or " +
-        places[1].parent_path().string());
+    log("sounds: voice line " + voiceName(index) + " not found in " + folders[0].string() + " or " + folders[1].string());
   }
   return {};
 }

@@ -59,6 +59,8 @@ runSteps(session, [
   ...downloads.map(([name, file, fail]) => [`${name}: a retry message that works`, async () => {
     const page = await session.phonePage();
     let failing = true;
+    // the network's failure, not the offline copy an earlier visit left (app/web/shell)
+    await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
     page.on('request', (r) => {
       if (failing && r.url().endsWith('/' + file)) fail(r);

@@ -1,0 +1,171 @@
+// What the game costs a phone, measured in one run and printed as one table:
+//   download   compressed bytes a first visit takes over the wire (the page, the game, its data,
+//              the shell, and what the offline worker fetches to fill its cache)       <= 2 MB
+//   memory     the tab's memory after ten levels (each entered, walked and left through the
+//              menu, every exit a scene reload): the tab's renderer process, proportional set
+//              size; the GPU process is shown beside it, with an empty WebGL2 page's  <= 150 MB
+//   start      navigation to the first menu frame on a second visit (the offline cache warm)
+//              against an empty WebGL2 page's first frame in the same browser        <= 1.5x
+//
+//   node tests/web/phone/budgets.mjs [WEB_DIR]     (exit 1 when a budget is missed)
+import { readFileSync, readdirSync } from 'node:fs';
+import { kPhone, launch, menuUp, playFirstLevel, probe, pushStick, serve, tap, until, watchdog, webDir } from './phone.mjs';
+
+const kDownloadBudget = 2 * 1000 * 1000;
+const kMemoryBudget = 150 * 1000 * 1000;
+const kStartRatio = 1.5;
+const kRepeats = 5;
+
+watchdog(900, 'budgets');
+const build = webDir();
+const server = await serve(build);
+const browser = await launch();
+const rows = [];
+const row = (measure, value, budget, ok, note) => rows.push({ measure, value, budget, ok, note });
+
+// The empty page: a WebGL2 canvas cleared once, its first frame noted.
+const kEmpty = `<!doctype html><html><body style="margin:0;background:#000"><canvas id="c" style="width:100vw;height:100vh"></canvas>
+<script>const c=document.getElementById('c');c.width=innerWidth*devicePixelRatio;c.height=innerHeight*devicePixelRatio;
+const gl=c.getContext('webgl2');gl.clearColor(0.03,0.03,0.05,1);gl.clear(gl.COLOR_BUFFER_BIT);
+requestAnimationFrame(()=>{window.karveloFirstFrameAt=performance.now();});</script></body></html>`;
+
+function processTree(rootPid) {
+  const parents = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      const cmd = readFileSync(`/proc/${entry}/cmdline`, 'utf8').replace(/\0/g, ' ');
+      parents.set(Number(entry), { ppid, cmd });
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const tree = [];
+  const walk = (pid) => {
+    for (const [child, info] of parents) {
+      if (info.ppid === pid) {
+        tree.push({ pid: child, cmd: info.cmd });
+        walk(child);
+      }
+    }
+  };
+  walk(rootPid);
+  return tree;
+}
+
+function pss(pid) {
+  try {
+    const m = /^Pss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
+    return m ? Number(m[1]) * 1024 : 0;
+  } catch {
+    return 0;
+  }
+}
+
+const mb = (bytes) => `${(bytes / 1e6).toFixed(1)} MB`;
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+try {
+  // ---- the first visit, over the wire ----
+  const page = await browser.newPage();
+  await page.setViewport(kPhone);
+  server.sent = 0;
+  server.requests.length = 0;
+  await page.goto(server.url);
+  await menuUp(page);
+  await until('the offline cache filled', () => page.evaluate(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    return !!(r && r.active && r.active.state === 'activated');
+  }), { timeout: 60000 });
+  await new Promise((ok) => setTimeout(ok, 500));
+  const biggest = [...server.requests].sort((a, b) => b.bytes - a.bytes).slice(0, 3)
+    .map((r) => `${r.path.replace(/^\//, '')} ${mb(r.bytes)}`).join(', ');
+  row('download, first visit (gzip)', `${(server.sent / 1e6).toFixed(2)} MB`, `${kDownloadBudget / 1e6} MB`, server.sent <= kDownloadBudget,
+    `${server.sent} bytes in ${server.requests.length} requests (${server.requests.filter((r) => r.status === 304).length} answered 304); largest: ${biggest}`);
+
+  // ---- ten levels, then the tab's memory ----
+  await page.setOfflineMode(true);  // no interstitial between the levels
+  for (let level = 0; level < 10; level++) {
+    await playFirstLevel(page);
+    await pushStick(page, level % 2 ? 1 : -1, 0, 400);
+    await tap(page, 'Pause');
+    await until('the pause panel', async () => (await probe(page)).targets.some((t) => t.name === 'Menu'));
+    await tap(page, 'Menu');
+    await menuUp(page);
+  }
+  await page.setOfflineMode(false);
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('HeapProfiler.collectGarbage');
+  await new Promise((ok) => setTimeout(ok, 1000));
+  const tree = processTree(browser.process().pid);
+  const renderers = tree.filter((p) => p.cmd.includes('--type=renderer'));
+  const gpu = tree.filter((p) => p.cmd.includes('--type=gpu-process'));
+  // the tab's renderer: the one whose memory holds the game (the largest)
+  const renderer = Math.max(...renderers.map((p) => pss(p.pid)));
+  const gpuBytes = gpu.reduce((sum, p) => sum + pss(p.pid), 0);
+  const wasmHeap = await page.evaluate(() => (window.Module && Module.HEAPU8 ? Module.HEAPU8.length : 0));
+  const jsHeap = (await cdp.send('Runtime.getHeapUsage')).usedSize;
+  // The same browser's GPU process with only an empty WebGL2 page, for scale: without a GPU,
+  // chromium draws in software there, and its framebuffers and compiled shaders are counted
+  // in that process rather than in a graphics driver.
+  const bare = await launch();
+  let bareGpu = 0;
+  try {
+    const p = await bare.newPage();
+    await p.setViewport(kPhone);
+    await p.setContent(kEmpty);
+    await new Promise((ok) => setTimeout(ok, 1500));
+    bareGpu = processTree(bare.process().pid).filter((x) => x.cmd.includes('--type=gpu-process')).reduce((sum, x) => sum + pss(x.pid), 0);
+  } finally {
+    await bare.close();
+  }
+  row('memory after ten levels (the tab)', mb(renderer), mb(kMemoryBudget), renderer <= kMemoryBudget,
+    `renderer process PSS, of it wasm memory ${mb(wasmHeap)}, JS heap ${mb(jsHeap)}; GPU process ${mb(gpuBytes)} (an empty WebGL2 page's: ${mb(bareGpu)})`);
+  await page.close();
+
+  // ---- the first frame: the game on a second visit against an empty WebGL2 page ----
+  // Where the game's time goes: until its code and data are in and its runtime is ready, and
+  // from there (the game's own start: save, scene, renderer) to the first frame.
+  const ready = [];
+  const firstFrame = async (url) => {
+    const p = await browser.newPage();
+    await p.setViewport(kPhone);
+    await p.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'Module', {
+        configurable: true,
+        set(module) {
+          Object.defineProperty(window, 'Module', { value: module, writable: true, configurable: true });
+          module.onRuntimeInitialized = () => { window.karveloRuntimeAt = performance.now(); };
+        },
+      });
+    });
+    await p.goto(url);
+    const at = await until('the first frame', () => p.evaluate(() => window.karveloFirstFrameAt), { timeout: 60000, every: 20 });
+    const runtime = await p.evaluate(() => window.karveloRuntimeAt);
+    if (runtime) ready.push(runtime);
+    await p.close();
+    return at;
+  };
+  server.extra = { '/empty.html': kEmpty };
+  const game = [];
+  const empty = [];
+  for (let i = 0; i < kRepeats; i++) {
+    empty.push(await firstFrame(`${server.url}empty.html`));
+    game.push(await firstFrame(server.url));
+  }
+  const ratio = median(game) / median(empty);
+  row('first menu frame, second visit', `${median(game).toFixed(0)} ms`, `${kStartRatio}x empty`, ratio <= kStartRatio,
+    `empty WebGL2 page ${median(empty).toFixed(0)} ms; ratio ${ratio.toFixed(2)}; the game's runtime ready at ${ready.length ? median(ready).toFixed(0) : '?'} ms (medians of ${kRepeats}: game ${game.map((t) => t.toFixed(0)).join('/')}, empty ${empty.map((t) => t.toFixed(0)).join('/')})`);
+} finally {
+  await browser.close();
+  await server.close();
+}
+
+const width = Math.max(...rows.map((r) => r.measure.length));
+console.log(`${'measure'.padEnd(width)}  ${'value'.padStart(10)}  ${'budget'.padStart(10)}  ok   note`);
+for (const r of rows) {
+  console.log(`${r.measure.padEnd(width)}  ${r.value.padStart(10)}  ${r.budget.padStart(10)}  ${r.ok ? 'yes' : 'NO '}  ${r.note}`);
+}
+process.exitCode = rows.length === 3 && rows.every((r) => r.ok) ? 0 : 1;
