@@ -74,7 +74,7 @@ class WebGame {
   std::unique_ptr<engine::bridge::AudioBridge> audioBridge_;
   std::unique_ptr<engine::web::HistoryBack> back_;
   std::unique_ptr<engine::web::PageVisibility> visibility_;
-  webshell::PhoneShell phoneShell_;  // the page's phone shell: wake lock, vibration, one tab
+  webshell::PhoneShell phoneShell_;                // the page's phone shell: wake lock, vibration, one tab
   engine::web::SyncedPrefsStore* save_ = nullptr;  // owned by the session
   engine::web::SafeAreaInsets insets_;
   bool storageUnavailable_ = false;

@@ -12,8 +12,7 @@ namespace {
 std::uint64_t key(kv::ObjectId id) { return (std::uint64_t{id.slot} << 32) | id.generation; }
 }  // namespace
 
-PlayMoments::PlayMoments(Engine& engine, PlayMomentsListener listener)
-    : engine_(engine), listener_(std::move(listener)) {}
+PlayMoments::PlayMoments(Engine& engine, PlayMomentsListener listener) : engine_(engine), listener_(std::move(listener)) {}
 
 // A level is played while the play-mode record is alive and its object is up: from choosing a
 // level until the reload back to the menu, panels (pause, game over, victory) included.
@@ -51,8 +50,8 @@ void PlayMoments::afterFrame(float) {
   for (kv::ObjectId id : world.objectsWith(kv::ComponentKind::Animator)) {
     const ObjectRecord* r = world.get(id);
     if (!r || !r->activeInHierarchy) continue;
-    const auto* a = static_cast<const AnimatorComponent*>(
-        r->components[static_cast<std::size_t>(kv::ComponentKind::Animator)].get());
+    const auto* a =
+        static_cast<const AnimatorComponent*>(r->components[static_cast<std::size_t>(kv::ComponentKind::Animator)].get());
     const kv::ClipState* now = a ? a->current() : nullptr;
     if (!now) continue;
     Seen& seen = seen_[key(id)];

@@ -17,11 +17,13 @@ class PlayMomentsTest : public playtest::PlaySession {
  protected:
   // Attached before the scene's first frame, as a host attaches it.
   void watch() {
-    moments_ = std::make_unique<engine::bridge::PlayMoments>(game().engine(), engine::bridge::PlayMomentsListener{
-        [this](bool on) { said.push_back(on ? "play" : "menu"); },
-        [this](bool on) { said.push_back(on ? "sound on" : "sound off"); },
-        [this](engine::bridge::PlayMoment m) { said.push_back(m == engine::bridge::PlayMoment::Death ? "death" : "win"); },
-    });
+    moments_ = std::make_unique<engine::bridge::PlayMoments>(
+        game().engine(),
+        engine::bridge::PlayMomentsListener{
+            [this](bool on) { said.push_back(on ? "play" : "menu"); },
+            [this](bool on) { said.push_back(on ? "sound on" : "sound off"); },
+            [this](engine::bridge::PlayMoment m) { said.push_back(m == engine::bridge::PlayMoment::Death ? "death" : "win"); },
+        });
     game().engine().addSystem(moments_.get());
   }
   kv::Animator character() { return record().player.find<kv::Animator>(); }
