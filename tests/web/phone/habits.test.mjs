@@ -156,8 +156,7 @@ try {
       await until('the wake lock held', async () => (await held(page)) === 1);
       // Back to the menu, offline so that no interstitial stands in the way.
       await page.setOfflineMode(true);
-      await tap(page, 'Pause');
-      await until('the pause panel', async () => (await probe(page)).targets.some((t) => t.name === 'Menu'));
+      // the corner's menu button (the pause card, when open, takes every press under it)
       await tap(page, 'Menu');
       await menuUp(page);
       await until('the wake lock let go', async () => (await held(page)) === 0);
