@@ -18,12 +18,7 @@ double asNumber(const kv::FieldValue& v, double otherwise) {
 }  // namespace
 
 kv::Behaviour* behaviourOn(kv::Object object, std::string_view className) {
-  if (!object) return nullptr;
-  for (int i = 0, n = object.behaviourCount(); i < n; ++i) {
-    kv::Behaviour* b = object.behaviourAt(i);
-    if (b && b->className() == className) return b;
-  }
-  return nullptr;
+  return object ? object.behaviourNamed(className) : nullptr;
 }
 
 kv::Behaviour* liveInstance(std::string_view className) {

@@ -38,15 +38,6 @@ kv::Behaviour* instanceOf(std::string_view className) {
   return scenario::SceneLookup(e->world()).instance(className, why);
 }
 
-kv::Behaviour* behaviourOn(kv::Object object, std::string_view className) {
-  if (!object) return nullptr;
-  for (int i = 0, n = object.behaviourCount(); i < n; ++i) {
-    kv::Behaviour* b = object.behaviourAt(i);
-    if (b && b->className() == className) return b;
-  }
-  return nullptr;
-}
-
 std::string jsonText(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
@@ -119,7 +110,7 @@ std::string probeJson(WebGame& game, const std::vector<std::string>& keys) {
     const kv::Vec3 p = player.position();
     j += ",\"player\":{\"x\":" + number(p.x) + ",\"y\":" + number(p.y) + ",\"z\":" + number(p.z) + "}";
     // the character takes the joystick once its level has begun (the camera has come to rest)
-    kv::Behaviour* movement = behaviourOn(player, "MovementPlayer");
+    kv::Behaviour* movement = (player ? player.behaviourNamed("MovementPlayer") : nullptr);
     const kv::ClassInfo* cls = movement ? kv::findClass("MovementPlayer") : nullptr;
     const kv::FieldInfo* moving = cls ? cls->field("isMoving") : nullptr;
     const kv::FieldValue v = moving ? moving->get(*movement) : kv::FieldValue{};
