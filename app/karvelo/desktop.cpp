@@ -106,9 +106,11 @@ bool Desktop::pumpEvents() {
         session_->quit();  // the window closed: the quit hooks store what they store
         break;
       case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) session_->pause();
+        if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) goAway();
+        if (ev.window.event == SDL_WINDOWEVENT_RESTORED) comeBack();
         break;
-      case SDL_APP_WILLENTERBACKGROUND: session_->pause(); break;
+      case SDL_APP_WILLENTERBACKGROUND: goAway(); break;
+      case SDL_APP_DIDENTERFOREGROUND: comeBack(); break;
       default:
         if (sdlInput_) sdlInput_->handle(ev);
         break;
@@ -117,8 +119,24 @@ bool Desktop::pumpEvents() {
   return session_->running();
 }
 
+// A minimised window is a phone's app in the background: the pause hook runs, and neither
+// frames nor sound go on until the player is back.
+void Desktop::goAway() {
+  if (away_ || !session_->running()) return;
+  away_ = true;
+  if (input_) input_->releaseAll();
+  session_->pause();
+  if (audio_) audio_->setFrozen(true);
+}
+
+void Desktop::comeBack() {
+  if (!away_) return;
+  away_ = false;
+  session_->resume();  // the sound thaws with the next frame, as the game's time scale says
+}
+
 void Desktop::frame(float dt) {
-  if (!session_->running()) return;
+  if (!session_->running() || away_) return;
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_->sdlWindow(), &ww, &wh);
   input_->setView(ww, wh, window_->drawableWidth(), window_->drawableHeight(), renderer_->ui().scale());
@@ -127,7 +145,7 @@ void Desktop::frame(float dt) {
 }
 
 void Desktop::draw(float dt) {
-  if (!scene_) return;
+  if (!scene_ || away_) return;
   scene_->setNotice(session_->saveNotice());  // while progress cannot be saved, and just after
   // under a full-screen ad the picture of the game stands still with the game
   scene_->draw(session_->ads().coversScreen() ? 0 : dt);
@@ -148,6 +166,11 @@ int Desktop::run() {
   draw(1.0f / 60);
   auto last = std::chrono::steady_clock::now();
   while (pumpEvents()) {
+    if (away_) {
+      SDL_WaitEventTimeout(nullptr, 250);       // nothing to draw: sleep until the player is back
+      last = std::chrono::steady_clock::now();  // the time away is not game time
+      continue;
+    }
     const auto now = std::chrono::steady_clock::now();
     // a stall (a dragged window, a breakpoint) is not a leap through walls
     const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);

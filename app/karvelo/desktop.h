@@ -57,12 +57,16 @@ class Desktop {
   void draw(float dt);
   // Draws the frame, writes it as a PNG before it is presented, then presents it.
   bool drawAndShoot(float dt, const std::string& path);
-  int run();  // the game until it quits; frame time from the clock
+  int run();                           // the game until it quits; frame time from the clock
+  bool away() const { return away_; }  // minimised: no frames, no sound
 
  private:
   void engineCreated(engine::Engine& e);
+  void goAway();
+  void comeBack();
 
   DesktopOptions options_;
+  bool away_ = false;
   StartupTimes startup_;
   std::unique_ptr<engine::desktop::Window> window_;
   std::unique_ptr<engine::render::Renderer> renderer_;
