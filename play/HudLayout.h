@@ -92,7 +92,7 @@ inline constexpr Child kChildren[] = {
 };
 static_assert(std::size(kChildren) == static_cast<std::size_t>(Part::Count));
 
-constexpr const Child& spec(Part p) { return kChildren[static_cast<std::size_t>(p)]; }
+constexpr const Child& layoutOf(Part p) { return kChildren[static_cast<std::size_t>(p)]; }
 
 inline constexpr std::size_t kMostSubChildren = 4;
 

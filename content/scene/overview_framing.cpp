@@ -117,14 +117,15 @@ void frameOverviewCameras(Scene0& s) {
     const kv::Object c = s.ui.child(i);
     collectControls(c, inTutorial);
     // the tutorial's heading with its skip and the locked light show in level 0 only
-    if (c.name() != hud::spec(hud::Part::Txt).name && c.name() != hud::spec(hud::Part::Buttonnn).name) collectControls(c, inPlay);
+    if (c.name() != hud::layoutOf(hud::Part::Txt).name && c.name() != hud::layoutOf(hud::Part::Buttonnn).name)
+      collectControls(c, inPlay);
     // the coin counter's strip covers the picture as a control does
-    if (c.name() == hud::spec(hud::Part::CoinCounter).name && c.get<kv::UiRect>()) {
+    if (c.name() == hud::layoutOf(hud::Part::CoinCounter).name && c.get<kv::UiRect>()) {
       inPlay.push_back(boxOf(c));
       inTutorial.push_back(boxOf(c));
     }
     // and in level 0 the tutorial's words on their backings cover the picture too
-    if ((c.name() == hud::spec(hud::Part::Txt).name || c.name() == hud::spec(hud::Part::TutorialText).name) &&
+    if ((c.name() == hud::layoutOf(hud::Part::Txt).name || c.name() == hud::layoutOf(hud::Part::TutorialText).name) &&
         c.get<kv::UiRect>())
       inTutorial.push_back(boxOf(c));
   }

@@ -36,7 +36,7 @@ TEST_P(HudViewDrift, EachMissIsLoggedOnceAndNamedChildrenAreStillFound) {
   EXPECT_EQ(view.canvas, s.hud);
   EXPECT_EQ(static_cast<bool>(view[d.part]), d.stillReached);
   if (d.stillReached) {
-    EXPECT_EQ(view[d.part].name(), hud::spec(d.part).name);
+    EXPECT_EQ(view[d.part].name(), hud::layoutOf(d.part).name);
   }
 
   // the whole run of the level: every operation that reads the view, then frames
