@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ad_pump.h"
 #include "ads/AdsInitializer.h"
 #include "ads/BannerAd.h"
 #include "ads/InterAd.h"
@@ -27,14 +28,7 @@ using engine::AdKind;
 using Outcome = engine::SimulatedAdSettings::ShowOutcome;
 constexpr float kDt = 1.0f / 60;
 
-class AdPump : public engine::FrameSystem {
- public:
-  explicit AdPump(engine::SimulatedAdClient& ads) : ads_(ads) {}
-  void beforeFrame(float unscaledDt) override { ads_.update(unscaledDt); }
-
- private:
-  engine::SimulatedAdClient& ads_;
-};
+using adtest::AdPump;
 
 class ControllerTest : public ::testing::Test {
  protected:

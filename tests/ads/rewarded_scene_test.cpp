@@ -11,6 +11,7 @@
 #include <string_view>
 #include <variant>
 
+#include "ad_pump.h"
 #include "ads/InterAd.h"
 #include "ads/RewardedAd.h"
 #include "ads/register.h"
@@ -62,14 +63,7 @@ struct GUIevents : kv::BehaviourOf<GUIevents> {
   static void describe(kv::ClassBuilder<GUIevents>& c) { c.op("Revive", &GUIevents::Revive); }
 };
 
-class AdPump : public engine::FrameSystem {
- public:
-  explicit AdPump(engine::SimulatedAdClient& ads) : ads_(ads) {}
-  void beforeFrame(float unscaledDt) override { ads_.update(unscaledDt); }
-
- private:
-  engine::SimulatedAdClient& ads_;
-};
+using adtest::AdPump;
 
 enum class Mode { Menu, Play };
 enum class Panel { None, GameOver, Victory };
