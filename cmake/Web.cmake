@@ -33,6 +33,9 @@ include(cmake/WebLibraries.cmake)
 # cache (RendererOptions::fontCache), so no start bakes the fonts.
 set(KARVELO_WEB_FONT_BAKE ${CMAKE_BINARY_DIR}/fonts.bake)
 set(KARVELO_WEB_FONT_BAKE_PATH /karvelo/fonts.bake)
+# The UI pictures, painted by the same tool and packed the same way (RendererOptions::pictureBake).
+set(KARVELO_WEB_PICTURE_BAKE ${CMAKE_BINARY_DIR}/pictures.bake)
+set(KARVELO_WEB_PICTURE_BAKE_PATH /karvelo/pictures.bake)
 
 # The fonts the web version packs and bakes: cut down to the characters the renderer bakes
 # (Latin-1 and a few marks, see engine/render/font_atlas.cpp) by pyftsubset (Debian's
@@ -75,7 +78,8 @@ endfunction()
 # time into TARGET.data, at the same paths the native build reads them from, so the game's
 # code finds them unchanged: the level files and scene settings (content/), the fonts
 # (/usr/share/fonts/truetype/dejavu, cut down: KARVELO_WEB_FONTS), the fonts' bake (at KARVELO_WEB_FONT_BAKE_PATH, a
-# compile definition of TARGET's sources) and the voice lines spoken at build time (compressed
+# compile definition of TARGET's sources), the UI pictures painted at build time (likewise, at
+# KARVELO_WEB_PICTURE_BAKE_PATH) and the voice lines spoken at build time (compressed
 # to Ogg: content/sounds). The save goes
 # to browser storage through IDBFS (-lidbfs.js); sound is emscripten's OpenAL over WebAudio.
 function(karvelo_web_game target)
@@ -100,11 +104,13 @@ function(karvelo_web_game target)
   add_dependencies(${target} karvelo_web_fonts)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KARVELO_WEB_FONTS})
   list(APPEND preload "SHELL:--preload-file ${KARVELO_WEB_FONT_BAKE}@${KARVELO_WEB_FONT_BAKE_PATH}")
+  list(APPEND preload "SHELL:--preload-file ${KARVELO_WEB_PICTURE_BAKE}@${KARVELO_WEB_PICTURE_BAKE_PATH}")
   add_dependencies(${target} karvelo_web_font_bake)
-  target_compile_definitions(${target} PRIVATE KARVELO_WEB_FONT_BAKE_PATH="${KARVELO_WEB_FONT_BAKE_PATH}")
+  target_compile_definitions(${target} PRIVATE KARVELO_WEB_FONT_BAKE_PATH="${KARVELO_WEB_FONT_BAKE_PATH}"
+                                               KARVELO_WEB_PICTURE_BAKE_PATH="${KARVELO_WEB_PICTURE_BAKE_PATH}")
   # a changed level file or bake packs the data again
   file(GLOB level_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/levels/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${level_files} ${KARVELO_WEB_FONT_BAKE})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${level_files} ${KARVELO_WEB_FONT_BAKE} ${KARVELO_WEB_PICTURE_BAKE})
   set(exports _main ${WG_EXPORTS})
   list(JOIN exports "," exports)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KARVELO_WEB_OUTPUT})

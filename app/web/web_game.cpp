@@ -78,6 +78,9 @@ void WebGame::open(BrowserStorage::State storage) {
 #ifdef KARVELO_WEB_FONT_BAKE_PATH
   ro.fontCache = KARVELO_WEB_FONT_BAKE_PATH;  // baked when the game was built, packed with its data
 #endif
+#ifdef KARVELO_WEB_PICTURE_BAKE_PATH
+  ro.pictureBake = KARVELO_WEB_PICTURE_BAKE_PATH;  // likewise
+#endif
   step("canvas");
   renderer_ = engine::render::Renderer::create(*surface_, ro);
   step("renderer");
@@ -86,6 +89,7 @@ void WebGame::open(BrowserStorage::State storage) {
     return;
   }
   if (!renderer_->ui().fonts().fromCache()) logLine("web: the packed fonts' bake did not fit; the fonts were baked at start");
+  if (!renderer_->ui().picturesFromBake()) logLine("web: the packed UI pictures did not fit; they were painted at start");
   audio_ = engine::audio::AudioOutput::open([](std::string_view l) { logLine(l); });
   step("sound");
 

@@ -2,13 +2,9 @@
 
 #include <stb_truetype.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <future>
 #include <iterator>
 #include <optional>
@@ -16,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/safe_read.h"
+#include "engine/render/bake_file.h"
 #include "engine/render/bake_launch.h"
 
 namespace engine::render {
@@ -55,84 +52,32 @@ float FontFace::kerning(std::uint32_t left, std::uint32_t right) const {
 // The distance fields take longer to make than the rest of the start-up together, and they only
 // change with the font files or the bake's settings: a start reads the last bake back when the
 // file holds exactly that. The file: "KVFA", the format, the bake's key, both faces' metrics and
-// glyphs, the atlas pixels, and a checksum of all of it. Anything else in it is ignored and the
-// bake made afresh.
+// glyphs, the atlas pixels, and a checksum of all of it (engine/render/bake_file.h). Anything
+// else in it is ignored and the bake made afresh.
 
 namespace {
 
-constexpr std::uint32_t kCacheFormat = 1;
-constexpr char kCacheMagic[4] = {'K', 'V', 'F', 'A'};
+constexpr BakeKind kFontBake{{'K', 'V', 'F', 'A'}, 1, "font bake"};
 
-struct Fnv {
-  std::uint64_t h = 1469598103934665603ull;
-  void add(const void* data, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void add(const T& v) {
-    add(&v, sizeof v);
-  }
-};
+void putGlyph(BakeWriter& w, const Glyph& g) {
+  w.put(static_cast<std::uint8_t>(g.present));
+  for (float f : {g.advance, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1}) w.put(f);
+}
 
-class Writer {
- public:
-  template <class T>
-  void put(const T& v) {
-    append(&v, sizeof v);
-  }
-  void put(const Glyph& g) {
-    put(static_cast<std::uint8_t>(g.present));
-    for (float f : {g.advance, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1}) put(f);
-  }
-  void putBytes(const std::vector<unsigned char>& v) { append(v.data(), v.size()); }
-  std::vector<unsigned char>& bytes() { return bytes_; }
-
- private:
-  void append(const void* data, std::size_t n) {
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + n);
-    std::memcpy(bytes_.data() + at, data, n);
-  }
-  std::vector<unsigned char> bytes_;
-};
-
-class Reader {
- public:
-  Reader(const unsigned char* data, std::size_t size) : data_(data), size_(size) {}
-  template <class T>
-  bool get(T& v) {
-    if (size_ - at_ < sizeof v) return false;
-    std::memcpy(&v, data_ + at_, sizeof v);
-    at_ += sizeof v;
-    return true;
-  }
-  bool get(Glyph& g) {
-    std::uint8_t present = 0;
-    if (!get(present) || present > 1) return false;
-    g.present = present != 0;
-    for (float* f : {&g.advance, &g.x0, &g.y0, &g.x1, &g.y1, &g.u0, &g.v0, &g.u1, &g.v1})
-      if (!get(*f) || !std::isfinite(*f)) return false;
-    return true;
-  }
-  bool getBytes(std::vector<unsigned char>& v, std::size_t n) {
-    if (size_ - at_ < n) return false;
-    v.assign(data_ + at_, data_ + at_ + n);
-    at_ += n;
-    return true;
-  }
-  bool atEnd() const { return at_ == size_; }
-
- private:
-  const unsigned char* data_;
-  std::size_t size_, at_ = 0;
-};
+bool getGlyph(BakeReader& r, Glyph& g) {
+  std::uint8_t present = 0;
+  if (!r.get(present) || present > 1) return false;
+  g.present = present != 0;
+  for (float* f : {&g.advance, &g.x0, &g.y0, &g.x1, &g.y1, &g.u0, &g.v0, &g.u1, &g.v1})
+    if (!r.get(*f) || !std::isfinite(*f)) return false;
+  return true;
+}
 
 }  // namespace
 
 std::uint64_t FontAtlas::bakeKey() const {
   Fnv f;
-  f.add(kCacheFormat);
+  f.add(kFontBake.format);
   f.add(kBakedEm);
   f.add(kPadding);
   f.add(kWidth);
@@ -146,75 +91,25 @@ std::uint64_t FontAtlas::bakeKey() const {
 }
 
 std::string FontAtlas::writeCache(const std::string& file, std::uint64_t key) const {
-  Writer w;
-  for (char c : kCacheMagic) w.put(c);
-  w.put(kCacheFormat);
-  w.put(key);
+  BakeWriter w(kFontBake, key);
   for (const FontFace* face : {&regular_, &bold_}) {
     for (float v : {face->ascent_, face->descent_, face->lineGap_, face->bakedEm_, face->fieldRange_}) w.put(v);
-    for (const Glyph& g : face->latin_) w.put(g);
+    for (const Glyph& g : face->latin_) putGlyph(w, g);
     w.put(static_cast<std::uint32_t>(face->extra_.size()));
     for (const auto& [code, g] : face->extra_) {
       w.put(code);
-      w.put(g);
+      putGlyph(w, g);
     }
   }
   w.putBytes(pixels_);
-  Fnv sum;
-  sum.add(w.bytes().data(), w.bytes().size());
-  w.put(sum.h);
-
-  // written aside and moved into place, so a start never reads half a file
-  std::error_code ec;
-  const std::filesystem::path path(file);
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  const std::filesystem::path aside = path.string() + ".part-" + std::to_string(::getpid());
-  {
-    std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(w.bytes().data()), static_cast<std::streamsize>(w.bytes().size()));
-    if (!out.flush()) {
-      std::filesystem::remove(aside, ec);
-      return "render: cannot keep the font bake in " + file;
-    }
-  }
-  std::filesystem::rename(aside, path, ec);
-  if (ec) {
-    std::filesystem::remove(aside, ec);
-    return "render: cannot keep the font bake in " + file;
-  }
-  return {};
+  return w.keep(file);
 }
 
 bool FontAtlas::readCache(const std::string& file, std::uint64_t key, const LogSink& log) {
-  // The atlas and its tables, with room to spare; a FIFO, a device or a huge file in the cache's
-  // place is never read (the fresh bake then replaces it, or says why it cannot).
+  // the atlas and its tables, with room to spare
   constexpr std::size_t kMaxCacheBytes = static_cast<std::size_t>(kWidth) * kHeight + (std::size_t{4} << 20);
-  std::error_code ec;
-  if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) return false;
-  std::string why;
-  const std::optional<std::string> read = readSmallFile(file, kMaxCacheBytes, why);
-  if (!read) {
-    writeLog(log, "render: the font bake cache " + file + " " + why + "; baking afresh");
-    return false;
-  }
-  const std::vector<unsigned char> bytes(read->begin(), read->end());
-  if (bytes.size() < sizeof(std::uint64_t)) return false;
-  const std::size_t body = bytes.size() - sizeof(std::uint64_t);
-  Fnv sum;
-  sum.add(bytes.data(), body);
-  std::uint64_t stored = 0;
-  std::memcpy(&stored, bytes.data() + body, sizeof stored);
-  if (stored != sum.h) return false;
-
-  Reader r(bytes.data(), body);
-  char magic[4] = {};
-  std::uint32_t format = 0;
-  std::uint64_t fileKey = 0;
-  for (char& c : magic)
-    if (!r.get(c)) return false;
-  if (std::memcmp(magic, kCacheMagic, sizeof magic) != 0 || !r.get(format) || format != kCacheFormat || !r.get(fileKey) ||
-      fileKey != key)
-    return false;
+  std::optional<BakeReader> r = BakeReader::open(file, kFontBake, key, kMaxCacheBytes, log);
+  if (!r) return false;
   // read aside first: a file that fails half way leaves the faces as they were (the faces
   // themselves are not copied: their font data is pointed into)
   struct Tables {
@@ -224,17 +119,17 @@ bool FontAtlas::readCache(const std::string& file, std::uint64_t key, const LogS
   } tables[2];
   for (Tables& t : tables) {
     for (float* v : {&t.ascent, &t.descent, &t.lineGap, &t.bakedEm, &t.fieldRange})
-      if (!r.get(*v) || !std::isfinite(*v)) return false;
+      if (!r->get(*v) || !std::isfinite(*v)) return false;
     for (Glyph& g : t.latin)
-      if (!r.get(g)) return false;
+      if (!getGlyph(*r, g)) return false;
     std::uint32_t extra = 0;
-    if (!r.get(extra) || extra > std::size(kExtraCodePoints)) return false;
+    if (!r->get(extra) || extra > std::size(kExtraCodePoints)) return false;
     t.extra.resize(extra);
     for (auto& [code, g] : t.extra)
-      if (!r.get(code) || !r.get(g)) return false;
+      if (!r->get(code) || !getGlyph(*r, g)) return false;
   }
   std::vector<unsigned char> pixels;
-  if (!r.getBytes(pixels, static_cast<std::size_t>(kWidth) * kHeight) || !r.atEnd()) return false;
+  if (!r->getBytes(pixels, static_cast<std::size_t>(kWidth) * kHeight) || !r->atEnd()) return false;
   FontFace* faces[2] = {&regular_, &bold_};
   for (int i = 0; i < 2; ++i) {
     FontFace& f = *faces[i];

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/bake_file.h"
 #include "engine/render/icon_canvas.h"
 
 namespace engine::render {
@@ -409,16 +410,47 @@ std::vector<std::string_view> pictureNames() {
   return names;
 }
 
-PictureAtlas paintPictures(int cell) {
-  constexpr int kColumns = 8;
+namespace {
+
+constexpr int kColumns = 8;
+constexpr BakeKind kPictureBake{{'K', 'V', 'P', 'A'}, 1, "picture bake"};
+
+// The atlas's size and every picture's place in it, without a pixel: a tile of `cell` each,
+// kColumns to a row, with a clear border that keeps neighbours from bleeding in when filtered.
+PictureAtlas layOut(int cell) {
   constexpr int kCount = static_cast<int>(std::size(kPainters));
-  const int rows = (kCount + kColumns - 1) / kColumns;
   PictureAtlas atlas;
   atlas.width = kColumns * cell;
-  atlas.height = rows * cell;
+  atlas.height = (kCount + kColumns - 1) / kColumns * cell;
+  const int inner = cell - 4;
+  const auto w = static_cast<float>(atlas.width), h = static_cast<float>(atlas.height);
+  for (int i = 0; i < kCount; ++i) {
+    const int cx = (i % kColumns) * cell + 2, cy = (i / kColumns) * cell + 2;
+    atlas.slots.push_back({kPainters[i].name, static_cast<float>(cx) / w, static_cast<float>(cy) / h,
+                           static_cast<float>(cx + inner) / w, static_cast<float>(cy + inner) / h});
+  }
+  return atlas;
+}
+
+std::uint64_t pictureKey(int cell) {
+  Fnv f;
+  f.add(kPictureBake.format);
+  f.add(cell);
+  f.add(kColumns);
+  for (const Painter& p : kPainters) {
+    f.add(p.name.data(), p.name.size());
+    f.add('\0');
+  }
+  return f.h;
+}
+
+}  // namespace
+
+PictureAtlas paintPictures(int cell) {
+  constexpr int kCount = static_cast<int>(std::size(kPainters));
+  PictureAtlas atlas = layOut(cell);
   atlas.rgba.assign(static_cast<size_t>(atlas.width) * static_cast<size_t>(atlas.height) * 4, 0);
-  const int inner = cell - 4;  // a clear border keeps neighbours from bleeding in when filtered
-  atlas.slots.resize(static_cast<size_t>(kCount));
+  const int inner = cell - 4;
   // Each picture has its own tile: a few threads paint them side by side.
   auto paintRange = [&](int first, int end) {
     std::vector<std::uint8_t> tile(static_cast<size_t>(inner) * static_cast<size_t>(inner) * 4);
@@ -433,9 +465,6 @@ PictureAtlas paintPictures(int cell) {
         std::uint8_t* dst = atlas.rgba.data() + (static_cast<ptrdiff_t>(cy + y) * atlas.width + cx) * 4;
         std::copy_n(src, inner * 4, dst);
       }
-      const auto w = static_cast<float>(atlas.width), h = static_cast<float>(atlas.height);
-      atlas.slots[static_cast<size_t>(i)] = {kPainters[i].name, static_cast<float>(cx) / w, static_cast<float>(cy) / h,
-                                             static_cast<float>(cx + inner) / w, static_cast<float>(cy + inner) / h};
     }
   };
   const int threads = static_cast<int>(std::clamp<unsigned>(std::thread::hardware_concurrency() / 2, 1, 4));
@@ -444,6 +473,25 @@ PictureAtlas paintPictures(int cell) {
   for (int t = 1; t < threads; ++t) workers.emplace_back(paintRange, std::min(kCount, t * per), std::min(kCount, (t + 1) * per));
   paintRange(0, std::min(kCount, per));
   for (std::thread& w : workers) w.join();
+  return atlas;
+}
+
+std::string keepPictures(const PictureAtlas& atlas, const std::string& file, int cell) {
+  BakeWriter w(kPictureBake, pictureKey(cell));
+  w.put(atlas.width);
+  w.put(atlas.height);
+  w.putBytes(atlas.rgba);
+  return w.keep(file);
+}
+
+std::optional<PictureAtlas> readPictures(const std::string& file, const LogSink& log, int cell) {
+  PictureAtlas atlas = layOut(cell);
+  const std::size_t pixels = static_cast<std::size_t>(atlas.width) * static_cast<std::size_t>(atlas.height) * 4;
+  std::optional<BakeReader> r = BakeReader::open(file, kPictureBake, pictureKey(cell), pixels + 64, log);
+  int width = 0, height = 0;
+  if (!r || !r->get(width) || !r->get(height) || width != atlas.width || height != atlas.height ||
+      !r->getBytes(atlas.rgba, pixels) || !r->atEnd())
+    return std::nullopt;
   return atlas;
 }
 

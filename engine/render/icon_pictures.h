@@ -2,8 +2,12 @@
 // ("coin", "star", "lock", ...); the image's colour tints it.
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/render/log_sink.h"
 
 namespace engine::render {
 
@@ -24,5 +28,15 @@ struct PictureAtlas {
 std::vector<std::string_view> pictureNames();
 
 PictureAtlas paintPictures(int cellSize = 128);
+
+// The pictures as painted when the game was built, kept in a file (the browser's start has one
+// thread, and painting them there is a large part of it). keepPictures writes `atlas` there:
+// empty, or the failure. readPictures gives the atlas back only when the file holds exactly
+// what paintPictures(cellSize) paints the places for: the same names in the same order, the
+// same size, whole; else none, and the pictures are painted (a file that cannot be read says
+// so in the log). The key knows the pictures' names and places, not how each is drawn: the
+// file is made by the same build as the code that reads it.
+std::string keepPictures(const PictureAtlas& atlas, const std::string& file, int cellSize = 128);
+std::optional<PictureAtlas> readPictures(const std::string& file, const LogSink& log, int cellSize = 128);
 
 }  // namespace engine::render

@@ -31,7 +31,7 @@ std::unique_ptr<Renderer> Renderer::create(GlSurface& surface, const RendererOpt
   if (!r->meshPass_.build(gl, r->log_, r->meshes_, options.instancesPerMesh) ||
       !r->static_.build(gl, r->log_, options.staticChunkSize) || !r->particles_.build(gl, r->log_) ||
       !r->post_.build(gl, r->log_, chooseSamples(options.samples, surface.glRenderer())) ||
-      !r->ui_.build(gl, r->log_, options.regularFont, options.boldFont, options.fontCache)) {
+      !r->ui_.build(gl, r->log_, options.regularFont, options.boldFont, options.fontCache, options.pictureBake)) {
     return nullptr;
   }
   r->lights_.reserve(kLightCandidates);

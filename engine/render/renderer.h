@@ -37,6 +37,7 @@ struct RendererOptions {
   std::string regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   std::string fontCache;  // a file that keeps the fonts' bake between starts; empty: none
+  std::string pictureBake;  // the UI pictures as painted by the build (keepPictures); empty: painted at start
 };
 
 struct FrameStats {

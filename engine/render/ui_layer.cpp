@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <future>
+#include <optional>
 #include <vector>
 
 #include "engine/render/bake_launch.h"
@@ -130,7 +131,7 @@ UiLayer::~UiLayer() {
 }
 
 bool UiLayer::build(const GlFunctions& gl, const LogSink& log, const std::string& regularFont, const std::string& boldFont,
-                    const std::string& fontCache) {
+                    const std::string& fontCache, const std::string& pictureBake) {
   gl_ = &gl;
   log_ = log;
   const char* defines[kKinds] = {"#define KIND 0\n", "#define KIND 1\n", "#define KIND 2\n"};
@@ -139,10 +140,13 @@ bool UiLayer::build(const GlFunctions& gl, const LogSink& log, const std::string
     screen_[k] = programs_[k].uniform("u_screen");
     sampler_[k] = programs_[k].uniform("u_texture");
   }
-  // The pictures are painted while the fonts bake.
-  auto pictures = std::async(kBakeLaunch, [] { return paintPictures(); });
+  // The pictures are painted while the fonts bake, unless the build painted them already.
+  std::optional<PictureAtlas> baked = pictureBake.empty() ? std::nullopt : readPictures(pictureBake, log);
+  picturesFromBake_ = baked.has_value();
+  std::future<PictureAtlas> painting;
+  if (!baked) painting = std::async(kBakeLaunch, [] { return paintPictures(); });
   fonts_.bake(regularFont, boldFont, log, fontCache);  // without fonts the rest of the UI still draws
-  pictures_ = pictures.get();
+  pictures_ = baked ? std::move(*baked) : painting.get();
   fontTexture_ = makeTexture(gl, GL_R8, GL_RED, FontAtlas::kWidth, FontAtlas::kHeight, fonts_.pixels().data(), 1);
   pictureTexture_ = makeTexture(gl, GL_RGBA8, GL_RGBA, pictures_.width, pictures_.height, pictures_.rgba.data(), 4);
 

@@ -57,7 +57,8 @@ class UiLayer {
   UiLayer& operator=(const UiLayer&) = delete;
 
   bool build(const GlFunctions& gl, const LogSink& log, const std::string& regularFont, const std::string& boldFont,
-             const std::string& fontCache = {});
+             const std::string& fontCache = {}, const std::string& pictureBake = {});
+  bool picturesFromBake() const { return picturesFromBake_; }
 
   void begin(int pixelWidth, int pixelHeight);
   float scale() const { return scale_; }                    // window pixels per reference pixel
@@ -113,6 +114,7 @@ class UiLayer {
   GLuint vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, fontTexture_ = 0, pictureTexture_ = 0;
   FontAtlas fonts_;
   PictureAtlas pictures_;
+  bool picturesFromBake_ = false;
   TextLayout layout_;
   std::vector<PlacedGlyph> placed_;
   std::vector<Vertex> vertices_;

@@ -34,7 +34,9 @@ std::unique_ptr<CanvasSurface> CanvasSurface::open(const CanvasOptions& options)
   attributes.preserveDrawingBuffer = EM_FALSE;
   attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
   attributes.failIfMajorPerformanceCaveat = EM_FALSE;
-  attributes.enableExtensionsByDefault = EM_TRUE;
+  // The renderer asks for no extension, and switching every one the browser has on costs a
+  // start tens of milliseconds.
+  attributes.enableExtensionsByDefault = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(options.selector.c_str(), &attributes);
   if (context <= 0) {
     writeLog(options.log, "render: the page's canvas gives no WebGL2 context (error " + std::to_string(context) + ")");

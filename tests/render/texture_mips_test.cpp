@@ -2,7 +2,9 @@
 // of what it covers, so small text and icons fade evenly instead of sparkling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <numeric>
 #include <vector>
 
@@ -57,6 +59,38 @@ TEST(TextureMips, PixelsAreTheRoundedMeanOfWhatTheyCover) {
   mips = mipChain(ramp.data(), 16, 8, 1);
   ASSERT_FALSE(mips.empty());
   EXPECT_NEAR(mips.back().pixels[0], 63.5, 1.0);
+}
+
+// Every output pixel against the mean of its block, on a noisy image of even and odd sizes:
+// each takes two rows and two columns, and an odd last row or column folds into the block
+// before it.
+TEST(TextureMips, EveryPixelOfANoisyImageIsItsBlocksMean) {
+  const std::pair<int, int> sizes[] = {{8, 6}, {7, 6}, {6, 5}, {5, 7}, {3, 3}, {2, 9}, {9, 1}};
+  for (const auto& [w, h] : sizes) {
+    for (const int channels : {1, 4}) {
+      std::vector<std::uint8_t> image(static_cast<std::size_t>(w) * h * channels);
+      std::uint32_t seed = 12345;
+      for (std::uint8_t& v : image) v = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+      const std::vector<MipLevel> mips = mipChain(image.data(), w, h, channels);
+      ASSERT_FALSE(mips.empty());
+      const MipLevel& m = mips[0];
+      auto span = [](int i, int outSize, int inSize) {
+        const int first = std::min(i * 2, inSize - 1);
+        return std::pair{first, i == outSize - 1 ? inSize - 1 : first + 1};
+      };
+      for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x)
+          for (int c = 0; c < channels; ++c) {
+            const auto [y0, y1] = span(y, m.height, h);
+            const auto [x0, x1] = span(x, m.width, w);
+            unsigned sum = 0, n = 0;
+            for (int sy = y0; sy <= y1; ++sy)
+              for (int sx = x0; sx <= x1; ++sx, ++n) sum += image[(static_cast<std::size_t>(sy) * w + sx) * channels + c];
+            ASSERT_EQ(m.pixels[(static_cast<std::size_t>(y) * m.width + x) * channels + c], (sum + n / 2) / n)
+                << w << "x" << h << "x" << channels << " at " << x << "," << y;
+          }
+    }
+  }
 }
 
 TEST(TextureMips, NothingToShrinkGivesNoLevels) {
