@@ -43,6 +43,14 @@ std::unique_ptr<CanvasSurface> CanvasSurface::open(const CanvasOptions& options)
     return nullptr;
   }
   surface->context_ = static_cast<int>(context);
+  // The page makes the context early (app/web/index.html), and the first request's attributes
+  // are the ones a context keeps.
+  EmscriptenWebGLContextAttributes got;
+  if (emscripten_webgl_get_context_attributes(context, &got) == EMSCRIPTEN_RESULT_SUCCESS &&
+      (got.alpha != attributes.alpha || got.depth != attributes.depth || got.stencil != attributes.stencil ||
+       got.antialias != attributes.antialias || got.premultipliedAlpha != attributes.premultipliedAlpha)) {
+    writeLog(options.log, "render: the page's WebGL2 context was made with other attributes than the game asks for");
+  }
   if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
     writeLog(options.log, "render: the WebGL2 context cannot be made current");
     return nullptr;
