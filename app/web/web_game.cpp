@@ -82,7 +82,8 @@ void WebGame::open(BrowserStorage::State storage) {
   ro.pictureBake = KARVELO_WEB_PICTURE_BAKE_PATH;  // likewise
 #endif
   step("canvas");
-  renderer_ = engine::render::Renderer::create(*surface_, ro);
+  // the shaders compile in the browser's GPU process while the save opens and scene 0 is built
+  renderer_ = engine::render::Renderer::start(*surface_, ro);
   step("renderer");
   if (!renderer_) {
     karvelo_page_failed("renderer", "the game's shaders do not build on this browser's WebGL2");
@@ -124,6 +125,11 @@ void WebGame::open(BrowserStorage::State storage) {
   step("session");
   session_->start(1.0f / 60);
   step("scene 0");
+  if (!renderer_->settle()) {
+    karvelo_page_failed("renderer", "the game's shaders do not build on this browser's WebGL2");
+    return;
+  }
+  step("shaders");
   if (scene_) scene_->draw(1.0f / 60);
   step("first frame");
   logLine(steps);

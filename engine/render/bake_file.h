@@ -13,11 +13,19 @@
 
 namespace engine::render {
 
+// FNV-1a's step taken over eight bytes at a time, then over the tail's bytes: a bake's key and
+// its check against damage (not against anyone meaning harm), over megabytes at every start.
 struct Fnv {
   std::uint64_t h = 1469598103934665603ull;
   void add(const void* data, std::size_t n) {
     const auto* b = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, b + i, 8);
+      h = (h ^ word) * 1099511628211ull;
+    }
+    for (; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
   }
   template <class T>
   void add(const T& v) {
@@ -57,8 +65,8 @@ class BakeReader {
   // The bake kept at `file` when it is whole and of this kind and key. No file is no bake,
   // silently; a file that cannot be read says so in the log; one of another kind, key or
   // format, or a damaged one, is passed over (the caller makes the bake afresh).
-  static std::optional<BakeReader> open(const std::string& file, const BakeKind& kind, std::uint64_t key,
-                                        std::size_t maxBytes, const LogSink& log);
+  static std::optional<BakeReader> open(const std::string& file, const BakeKind& kind, std::uint64_t key, std::size_t maxBytes,
+                                        const LogSink& log);
   template <class T>
   bool get(T& v) {
     if (size_ - at_ < sizeof v) return false;

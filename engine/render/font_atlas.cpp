@@ -57,7 +57,7 @@ float FontFace::kerning(std::uint32_t left, std::uint32_t right) const {
 
 namespace {
 
-constexpr BakeKind kFontBake{{'K', 'V', 'F', 'A'}, 1, "font bake"};
+constexpr BakeKind kFontBake{{'K', 'V', 'F', 'A'}, 2, "font bake"};
 
 void putGlyph(BakeWriter& w, const Glyph& g) {
   w.put(static_cast<std::uint8_t>(g.present));

@@ -46,6 +46,7 @@ namespace engine::render {
   X(PFNGLENABLEPROC, Enable, glEnable)                                                                         \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray, glEnableVertexAttribArray)                      \
   X(PFNGLFINISHPROC, Finish, glFinish)                                                                         \
+  X(PFNGLFLUSHPROC, Flush, glFlush)                                                                            \
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer, glFramebufferRenderbuffer)                      \
   X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D, glFramebufferTexture2D)                               \
   X(PFNGLFRONTFACEPROC, FrontFace, glFrontFace)                                                                \

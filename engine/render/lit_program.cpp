@@ -71,24 +71,30 @@ bool LightingUniforms::addLight(const PointLightDesc& light) {
   return true;
 }
 
-bool LitProgram::build(const GlFunctions& gl, const LogSink& log, const char* name, const char* vertexSource) {
+void LitProgram::build(const GlFunctions& gl, const LogSink& log, const char* name, const char* vertexSource) {
   gl_ = &gl;
   log_ = log;
   name_ = name;
   vertexSource_ = vertexSource;
   // build() runs once per program, at start-up: every variant is still unbuilt
-  return buildVariant(0);
+  startVariant(0);
+}
+
+void LitProgram::startVariant(std::size_t i) const {
+  Variant& v = variants_[i];
+  const bool sun = i >= static_cast<size_t>(kTierCount);
+  v.lights = kTiers[i % kTierCount];
+  const std::string defines = std::string(sun ? "#define SUN\n" : "") + "#define LIGHTS " + std::to_string(v.lights) + "\n";
+  v.program.start(*gl_, log_, name_, vertexSource_, shaders::kLitFragment, defines.c_str());
+  v.started = true;
 }
 
 bool LitProgram::buildVariant(std::size_t i) const {
   Variant& v = variants_[i];
   if (v.built) return true;
   if (v.failed) return false;
-  const GlFunctions& gl = *gl_;
-  const bool sun = i >= static_cast<size_t>(kTierCount);
-  v.lights = kTiers[i % kTierCount];
-  const std::string defines = std::string(sun ? "#define SUN\n" : "") + "#define LIGHTS " + std::to_string(v.lights) + "\n";
-  if (!v.program.build(gl, log_, name_, vertexSource_, shaders::kLitFragment, defines.c_str())) {
+  if (!v.started) startVariant(i);
+  if (!v.program.settle()) {
     v.failed = true;
     return false;
   }

@@ -34,10 +34,11 @@ struct LightingUniforms {
 
 class LitProgram {
  public:
-  // Builds the plainest variant at once (a shader that does not build is found at start-up);
-  // the others are built the first time a frame needs them, which keeps the start short on a
-  // software renderer, where each costs tens of milliseconds.
-  bool build(const GlFunctions& gl, const LogSink& log, const char* name, const char* vertexSource);
+  // Starts the plainest variant at once, and settle() has its answer (a shader that does not
+  // build is found at start-up); the others are built the first time a frame needs them, which
+  // keeps the start short on a software renderer, where each costs tens of milliseconds.
+  void build(const GlFunctions& gl, const LogSink& log, const char* name, const char* vertexSource);
+  bool settle() const { return buildVariant(0); }
   // Binds the variant the frame needs and loads the frame's lighting; false (drawing nothing)
   // when that variant cannot be built.
   bool use(const LightingUniforms& u) const;
@@ -47,11 +48,12 @@ class LitProgram {
   static constexpr int kTierCount = 5;
   struct Variant {
     ShaderProgram program;
-    bool built = false, failed = false;
+    bool started = false, built = false, failed = false;
     int lights = 0;
     GLint viewProjection = -1, cameraPosition = -1, ambient = -1, sky = -1, ground = -1, sunDirection = -1, sunColour = -1,
           fogColour = -1, fog = -1, lightPosition = -1, lightColour = -1, vignette = -1;
   };
+  void startVariant(std::size_t index) const;
   bool buildVariant(std::size_t index) const;
   const GlFunctions* gl_ = nullptr;
   LogSink log_;

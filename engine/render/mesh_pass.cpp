@@ -24,7 +24,7 @@ bool MeshPass::build(const GlFunctions& gl, const LogSink& log, const MeshLibrar
   log_ = log;
   meshes_ = &meshes;
   capacity_ = std::max(capacityPerMesh, 1);
-  if (!program_.build(gl, log, "instanced meshes", shaders::kInstancedVertex)) return false;
+  program_.build(gl, log, "instanced meshes", shaders::kInstancedVertex);
   for (size_t i = 0; i < opaque_.size(); ++i) {
     const auto mesh = static_cast<kv::Mesh>(i / kDetailCount);
     const auto detail = static_cast<MeshDetail>(i % kDetailCount);

@@ -33,6 +33,7 @@ class MeshPass {
   MeshPass& operator=(const MeshPass&) = delete;
 
   bool build(const GlFunctions& gl, const LogSink& log, const MeshLibrary& meshes, int capacityPerMesh);
+  bool settle() const { return program_.settle(); }  // the shaders build (see ShaderProgram::start)
 
   // `pixelsPerMetre`: how many pixels one metre spans one metre from the camera; meshes
   // that come out smaller than a few pixels draw in their far detail.

@@ -56,14 +56,19 @@ ParticleSystem::~ParticleSystem() {
   gl_->DeleteVertexArrays(1, &vertexArray_);
 }
 
-bool ParticleSystem::build(const GlFunctions& gl, const LogSink& log) {
-  gl_ = &gl;
-  if (!program_.build(gl, log, "particles", kVertex, kFragment)) return false;
+bool ParticleSystem::settle() {
+  if (!program_.settle()) return false;
   viewProjection_ = program_.uniform("u_viewProjection");
   right_ = program_.uniform("u_right");
   up_ = program_.uniform("u_up");
   camera_ = program_.uniform("u_cameraPosition");
   fog_ = program_.uniform("u_fog");
+  return true;
+}
+
+bool ParticleSystem::build(const GlFunctions& gl, const LogSink& log) {
+  gl_ = &gl;
+  program_.start(gl, log, "particles", kVertex, kFragment);
   gl.GenVertexArrays(1, &vertexArray_);
   gl.GenBuffers(1, &buffer_);
   gl.BindVertexArray(vertexArray_);

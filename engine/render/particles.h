@@ -30,6 +30,7 @@ class ParticleSystem {
   ParticleSystem& operator=(const ParticleSystem&) = delete;
 
   bool build(const GlFunctions& gl, const LogSink& log);
+  bool settle();  // the shaders build (see ShaderProgram::start)
 
   // Bursts past the capacity keep the particles already alive and drop the newest.
   void burst(const ParticleBurst& b);

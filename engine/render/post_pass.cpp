@@ -54,11 +54,16 @@ bool PostPass::build(const GlFunctions& gl, const LogSink& log, int samples) {
   GLint maxSamples = 1;
   gl.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   samples_ = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
-  if (!accumulate_.build(gl, log, "motion blur", kFullScreenVertex, kAccumulateFragment)) return false;
+  accumulate_.start(gl, log, "motion blur", kFullScreenVertex, kAccumulateFragment);
+  gl.GenVertexArrays(1, &emptyArray_);
+  return true;
+}
+
+bool PostPass::settle() {
+  if (!accumulate_.settle()) return false;
   accumulateScene_ = accumulate_.uniform("u_scene");
   accumulateHistory_ = accumulate_.uniform("u_history");
   accumulateKeep_ = accumulate_.uniform("u_keep");
-  gl.GenVertexArrays(1, &emptyArray_);
   return true;
 }
 

@@ -14,6 +14,7 @@ class PostPass {
   PostPass& operator=(const PostPass&) = delete;
 
   bool build(const GlFunctions& gl, const LogSink& log, int samples);
+  bool settle();  // the shaders build (see ShaderProgram::start)
 
   // Binds the scene target at the window's size (remade only when that changes) and clears it.
   void beginScene(int width, int height, const float clearColour[4]);

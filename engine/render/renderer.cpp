@@ -24,6 +24,12 @@ int chooseSamples(int asked, const std::string& renderer) {
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::create(GlSurface& surface, const RendererOptions& options) {
+  std::unique_ptr<Renderer> r = start(surface, options);
+  if (!r || !r->settle()) return nullptr;
+  return r;
+}
+
+std::unique_ptr<Renderer> Renderer::start(GlSurface& surface, const RendererOptions& options) {
   std::unique_ptr<Renderer> r(new Renderer(surface, options));
   r->log_ = surface.log();
   const GlFunctions& gl = surface.gl();
@@ -36,7 +42,16 @@ std::unique_ptr<Renderer> Renderer::create(GlSurface& surface, const RendererOpt
   }
   r->lights_.reserve(kLightCandidates);
   r->lightOrder_.reserve(kLightCandidates);
+  gl.Flush();  // the work is on its way to the driver now, not at the first question
   return r;
+}
+
+bool Renderer::settle() {
+  if (!settled_) {
+    settled_ = true;
+    shadersBuilt_ = meshPass_.settle() && static_.settle() && particles_.settle() && post_.settle() && ui_.settle();
+  }
+  return shadersBuilt_;
 }
 
 Renderer::~Renderer() = default;
@@ -58,6 +73,7 @@ bool Renderer::project(const CameraView& camera, int width, int height, kv::Vec3
 }
 
 void Renderer::beginFrame(const FrameSetup& setup) {
+  settle();
   setup_ = setup;
   width_ = std::max(surface_.drawableWidth(), 1);
   height_ = std::max(surface_.drawableHeight(), 1);

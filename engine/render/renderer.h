@@ -36,7 +36,7 @@ struct RendererOptions {
   float staticChunkSize = 8;  // metres
   std::string regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-  std::string fontCache;  // a file that keeps the fonts' bake between starts; empty: none
+  std::string fontCache;    // a file that keeps the fonts' bake between starts; empty: none
   std::string pictureBake;  // the UI pictures as painted by the build (keepPictures); empty: painted at start
 };
 
@@ -54,6 +54,12 @@ class Renderer {
  public:
   // Null, after a log line, when a shader does not build on this driver.
   static std::unique_ptr<Renderer> create(GlSurface& surface, const RendererOptions& options = {});
+  // create() in two halves, for a host with other start-up work to do meanwhile: start() hands
+  // every shader to the driver and makes the rest; settle(), before the first frame, waits for
+  // the driver's answer and is false, after a log line, when a shader does not build (such a
+  // renderer draws nothing). In a browser the shaders compile in the GPU process meanwhile.
+  static std::unique_ptr<Renderer> start(GlSurface& surface, const RendererOptions& options = {});
+  bool settle();
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -77,6 +83,7 @@ class Renderer {
   bool saveScreenshot(const std::string& path);
 
   const FrameStats& stats() const { return stats_; }
+
   int samples() const { return post_.samples(); }
   int width() const { return width_; }
   int height() const { return height_; }
@@ -94,6 +101,7 @@ class Renderer {
 
   GlSurface& surface_;
   LogSink log_;
+  bool settled_ = false, shadersBuilt_ = false;
   MeshLibrary meshes_;
   MeshPass meshPass_;
   StaticGeometry static_;

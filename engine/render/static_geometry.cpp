@@ -94,7 +94,7 @@ StaticGeometry::~StaticGeometry() {
 bool StaticGeometry::build(const GlFunctions& gl, const LogSink& log, float chunkSize) {
   gl_ = &gl;
   chunkSize_ = chunkSize > 0 ? chunkSize : 8;
-  if (!program_.build(gl, log, "static geometry", shaders::kStaticVertex)) return false;
+  program_.build(gl, log, "static geometry", shaders::kStaticVertex);
   for (int i = 0; i < kMeshCount; ++i) shapes_[static_cast<size_t>(i)] = buildMesh(static_cast<kv::Mesh>(i));
   gl.GenVertexArrays(1, &vertexArray_);
   gl.GenBuffers(1, &vertices_);

@@ -21,6 +21,7 @@ class StaticGeometry {
   StaticGeometry& operator=(const StaticGeometry&) = delete;
 
   bool build(const GlFunctions& gl, const LogSink& log, float chunkSize = 8);
+  bool settle() const { return program_.settle(); }  // the shaders build (see ShaderProgram::start)
 
   // Level set-up: clear, add every static piece, then commit once. Faces no camera can
   // see are left out: box faces lying against or inside another opaque box (floor under a

@@ -135,11 +135,7 @@ bool UiLayer::build(const GlFunctions& gl, const LogSink& log, const std::string
   gl_ = &gl;
   log_ = log;
   const char* defines[kKinds] = {"#define KIND 0\n", "#define KIND 1\n", "#define KIND 2\n"};
-  for (int k = 0; k < kKinds; ++k) {
-    if (!programs_[k].build(gl, log, "ui", kVertexShader, kFragmentShader, defines[k])) return false;
-    screen_[k] = programs_[k].uniform("u_screen");
-    sampler_[k] = programs_[k].uniform("u_texture");
-  }
+  for (int k = 0; k < kKinds; ++k) programs_[k].start(gl, log, "ui", kVertexShader, kFragmentShader, defines[k]);
   // The pictures are painted while the fonts bake, unless the build painted them already.
   std::optional<PictureAtlas> baked = pictureBake.empty() ? std::nullopt : readPictures(pictureBake, log);
   picturesFromBake_ = baked.has_value();
@@ -177,6 +173,15 @@ bool UiLayer::build(const GlFunctions& gl, const LogSink& log, const std::string
   gl.EnableVertexAttribArray(4);
   gl.VertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, kind)));
   gl.BindVertexArray(0);
+  return true;
+}
+
+bool UiLayer::settle() {
+  for (int k = 0; k < kKinds; ++k) {
+    if (!programs_[k].settle()) return false;
+    screen_[k] = programs_[k].uniform("u_screen");
+    sampler_[k] = programs_[k].uniform("u_texture");
+  }
   return true;
 }
 

@@ -58,6 +58,7 @@ class UiLayer {
 
   bool build(const GlFunctions& gl, const LogSink& log, const std::string& regularFont, const std::string& boldFont,
              const std::string& fontCache = {}, const std::string& pictureBake = {});
+  bool settle();  // the shaders build (see ShaderProgram::start)
   bool picturesFromBake() const { return picturesFromBake_; }
 
   void begin(int pixelWidth, int pixelHeight);
