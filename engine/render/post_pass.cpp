@@ -60,6 +60,12 @@ bool PostPass::build(const GlFunctions& gl, const LogSink& log, int samples) {
 }
 
 bool PostPass::settle() {
+  if (targetsUnchecked_) {
+    targetsUnchecked_ = false;
+    gl_->BindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    checkTargets();
+    gl_->BindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   if (!accumulate_.settle()) return false;
   accumulateScene_ = accumulate_.uniform("u_scene");
   accumulateHistory_ = accumulate_.uniform("u_history");
@@ -85,8 +91,22 @@ void PostPass::release() {
   historyValid_ = false;
 }
 
-void PostPass::makeTargets(int w, int h) {
+void PostPass::prepare(int w, int h) {
+  makeTargets(std::max(w, 1), std::max(h, 1), false);
+  targetsUnchecked_ = true;
+}
+
+void PostPass::checkTargets() {
   const GlFunctions& gl = *gl_;
+  if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    writeLog(log_,
+             "render: the offscreen scene target is incomplete at " + std::to_string(width_) + "x" + std::to_string(height_));
+  }
+}
+
+void PostPass::makeTargets(int w, int h, bool checkNow) {
+  const GlFunctions& gl = *gl_;
+  targetsUnchecked_ = false;
   release();
   width_ = w;
   height_ = h;
@@ -106,9 +126,7 @@ void PostPass::makeTargets(int w, int h) {
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColour_, 0);
   }
   gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-  if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    writeLog(log_, "render: the offscreen scene target is incomplete at " + std::to_string(w) + "x" + std::to_string(h));
-  }
+  if (checkNow) checkTargets();
   if (samples_ > 1) {
     gl.GenFramebuffers(1, &resolveFramebuffer_);
     gl.BindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);

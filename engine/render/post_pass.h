@@ -15,6 +15,9 @@ class PostPass {
 
   bool build(const GlFunctions& gl, const LogSink& log, int samples);
   bool settle();  // the shaders build (see ShaderProgram::start)
+  // Makes the scene target at the size the first frame will have, and leaves asking whether
+  // it is complete to settle(): a browser's GPU process makes it meanwhile.
+  void prepare(int width, int height);
 
   // Binds the scene target at the window's size (remade only when that changes) and clears it.
   void beginScene(int width, int height, const float clearColour[4]);
@@ -25,7 +28,8 @@ class PostPass {
 
  private:
   void release();
-  void makeTargets(int width, int height);
+  void makeTargets(int width, int height, bool checkNow = true);
+  void checkTargets();  // the scene framebuffer bound
   void makeHistory();
 
   const GlFunctions* gl_ = nullptr;
@@ -40,6 +44,7 @@ class PostPass {
   GLuint historyFramebuffer_[2] = {}, historyTexture_[2] = {};
   int historyCurrent_ = 0;
   bool historyValid_ = false;
+  bool targetsUnchecked_ = false;
 };
 
 }  // namespace engine::render

@@ -42,6 +42,7 @@ std::unique_ptr<Renderer> Renderer::start(GlSurface& surface, const RendererOpti
   }
   r->lights_.reserve(kLightCandidates);
   r->lightOrder_.reserve(kLightCandidates);
+  r->post_.prepare(surface.drawableWidth(), surface.drawableHeight());
   gl.Flush();  // the work is on its way to the driver now, not at the first question
   return r;
 }
