@@ -28,48 +28,23 @@ EM_JS(void, karvelo_storage_load, (const char* folderList), {
   folders.forEach(function(f) { FS.mkdirTree(f); });
   // a browser that never answers (storage held by something stuck) does not keep the game from starting
   setTimeout(function() { finish(false, "IndexedDB did not answer within 8 s"); }, 8000);
-  var request;
-  try {
-    request = indexedDB.open("karvelo", 1);
-  } catch (e) {
-    return finish(false, e);
-  }
-  request.onupgradeneeded = function() { request.result.createObjectStore("files"); };
-  request.onerror = function(e) {
-    e.preventDefault();
-    finish(false, request.error);
-  };
-  request.onsuccess = function() {
-    var db = request.result;
-    var tx;
-    try {
-      tx = db.transaction("files", "readonly");
-    } catch (e) {
-      return finish(false, e);
+  // started early by browser_storage_read.js
+  var read = Module.karveloSaveRead || Module.karveloReadSave();
+  Module.karveloSaveRead = null;
+  read.then(function(save) {
+    if (answered) {  // too late: this run already plays from memory
+      save.db.close();
+      return;
     }
-    var cursor = tx.objectStore("files").openCursor();
-    cursor.onsuccess = function() {
-      var c = cursor.result;
-      if (!c) return;
-      var path = String(c.key);
+    save.files.forEach(function(file) {
+      var path = file[0];
       var inFolder = folders.some(function(f) { return path.lastIndexOf(f + "/", 0) === 0 && path.indexOf("/", f.length + 1) < 0; });
-      if (!answered && inFolder && c.value && c.value.data instanceof Uint8Array) FS.writeFile(path, c.value.data);
-      c.continue();
-    };
-    tx.oncomplete = function() {
-      if (answered) {  // too late: this run already plays from memory
-        db.close();
-        return;
-      }
-      S.db = db;
-      db.onversionchange = function() { db.close(); };
-      finish(true);
-    };
-    tx.onerror = function(e) {
-      e.preventDefault();
-      finish(false, tx.error);
-    };
-  };
+      if (inFolder) FS.writeFile(path, file[1]);
+    });
+    S.db = save.db;
+    S.db.onversionchange = function() { S.db.close(); };
+    finish(true);
+  }, function(error) { finish(false, error); });
 });
 // clang-format on
 
