@@ -12,7 +12,7 @@ namespace {
 
 struct Kept {
   std::mutex lock;
-  std::map<std::string, Pcm, std::less<>> clips;  // nodes never move: handed-out references stay valid
+  std::map<std::string, Pcm, std::less<>> clips;      // nodes never move: handed-out references stay valid
   std::map<std::string, float, std::less<>> lengths;  // voice lines measured but not yet decoded
 };
 

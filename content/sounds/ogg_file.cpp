@@ -54,8 +54,8 @@ bool open(const std::filesystem::path& path, Opened& file, std::string& problem)
     return false;
   }
   int error = 0;
-  file.stream.reset(stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(file.bytes.data()),
-                                           int(file.bytes.size()), &error, nullptr));
+  file.stream.reset(
+      stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(file.bytes.data()), int(file.bytes.size()), &error, nullptr));
   if (!file.stream) {
     problem = "not an Ogg Vorbis file";
     return false;

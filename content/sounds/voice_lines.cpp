@@ -72,7 +72,8 @@ Pcm loadVoice(int index, const LogSink& log) {
   const std::filesystem::path place = findVoice(index);
   if (place.empty()) {
     const auto folders = voiceFolders();
-    if (log) log("sounds: voice line " + voiceName(index) + " not found in " + folders[0].string() + " or " + folders[1].string());
+    if (log)
+      log("sounds: voice line " + voiceName(index) + " not found in " + folders[0].string() + " or " + folders[1].string());
     return {};
   }
   std::string problem;

@@ -39,7 +39,7 @@ TEST(VoiceLinesBesideTheGame, AreListedAtTheLengthTheyPlayForAndDamageIsLoggedOn
   put(beside / "tuto_2.wav", "this is not a recording");
   put(beside / "tuto_3.ogg", bytesOf(oggs / "tuto_3.ogg").substr(0, 200));
   put(beside / "tuto_4.wav", bytesOf(wavs / "tuto_4.wav").substr(0, 30));
-  put(beside / "tuto_5.ogg", ogg5.substr(0, 5000));  // no page states its length: decoded to learn it
+  put(beside / "tuto_5.ogg", ogg5.substr(0, 5000));          // no page states its length: decoded to learn it
   put(beside / "tuto_5.wav", bytesOf(wavs / "tuto_0.wav"));  // passed over for the .ogg
 
   std::vector<std::string> lines;
