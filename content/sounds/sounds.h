@@ -25,7 +25,7 @@ using LogSink = std::function<void(std::string_view line)>;
 const Pcm& get(std::string_view name, const LogSink& log = {});
 
 // Every clip name with its length in seconds, effects first, then "music_0".."music_3", then
-// "tuto_0".."tuto_6". Reads the voice files (small); synthesises nothing.
+// "tuto_0".."tuto_6". Reads only the voice files' headers: decodes and synthesises nothing.
 std::vector<std::pair<std::string, float>> catalogue(const LogSink& log = {});
 
 // The music loops: played looping on the music mixer.

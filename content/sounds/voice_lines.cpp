@@ -22,6 +22,26 @@ std::filesystem::path executableFolder() {
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::filesystem::path() : exe.parent_path();
 }
+
+// A copy beside the game (an installed build) wins over the one in the build tree.
+std::array<std::filesystem::path, 2> voiceFolders() {
+  return {executableFolder() / "voice", std::filesystem::path(KARVELO_VOICE_DIR)};
+}
+
+// In each place the compressed recording (the web build's) comes before espeak-ng's own WAV.
+// Empty when no place holds the line.
+std::filesystem::path findVoice(int index) {
+  for (const auto& folder : voiceFolders()) {
+    for (const std::string_view kind : {".ogg", ".wav"}) {
+      std::filesystem::path place = folder / (voiceName(index) + std::string(kind));
+      std::error_code error;
+      if (std::filesystem::is_regular_file(place, error)) return place;
+    }
+  }
+  return {};
+}
+
+bool isOgg(const std::filesystem::path& place) { return place.extension() == ".ogg"; }
 #endif
 
 }  // namespace
@@ -45,27 +65,29 @@ Pcm loadVoice(int, const LogSink& log) {
   told = true;
   return {};
 }
+
+std::optional<ClipLength> voiceLength(int) { return std::nullopt; }
 #else
-// A copy beside the game (an installed build) wins over the one in the build tree. In each
-// place the compressed recording (the web build's) comes before espeak-ng's own WAV.
 Pcm loadVoice(int index, const LogSink& log) {
-  const std::filesystem::path folders[] = {executableFolder() / "voice", std::filesystem::path(KARVELO_VOICE_DIR)};
-  for (const auto& folder : folders) {
-    for (const std::string_view kind : {".ogg", ".wav"}) {
-      const std::filesystem::path place = folder / (voiceName(index) + std::string(kind));
-      std::error_code error;
-      if (!std::filesystem::is_regular_file(place, error)) continue;
-      std::string problem;
-      auto pcm = kind == ".ogg" ? readOgg(place, problem) : readWav(place, problem);
-      if (pcm) return std::move(*pcm);
-      if (log) log("sounds: could not read voice line " + place.string() + ": " + problem);
-      return {};
-    }
+  const std::filesystem::path place = findVoice(index);
+  if (place.empty()) {
+    const auto folders = voiceFolders();
+    if (log)
+      log("sounds: voice line " + voiceName(index) + " not found in " + folders[0].string() + " or " + folders[1].string());
+    return {};
   }
-  if (log) {
-    log("sounds: voice line " + voiceName(index) + " not found in " + folders[0].string() + " or " + folders[1].string());
-  }
+  std::string problem;
+  auto pcm = isOgg(place) ? readOgg(place, problem) : readWav(place, problem);
+  if (pcm) return std::move(*pcm);
+  if (log) log("sounds: could not read voice line " + place.string() + ": " + problem);
   return {};
+}
+
+std::optional<ClipLength> voiceLength(int index) {
+  const std::filesystem::path place = findVoice(index);
+  if (place.empty()) return std::nullopt;
+  std::string problem;  // loadVoice, which reads the file in full, is the one to report it
+  return isOgg(place) ? readOggLength(place, problem) : readWavLength(place, problem);
 }
 #endif
 

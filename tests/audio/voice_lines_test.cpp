@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,33 @@ const char* const kLines[] = {
     "Excellent !! now go get the Win !!!",
     "be careful of bumping into obstacles tho ! Everything here can and will kill you  , even walls !",
 };
+
+// The bytes this process has read from files so far, as Linux counts them; nothing elsewhere.
+std::optional<long long> bytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return std::nullopt;
+}
+
+// The scene lists every clip with its length when it starts; the voice lines are decoded when
+// first played. Listing them reads their headers only: far less than decoding them reads.
+TEST(VoiceLines, AreListedFromTheirHeadersAndReadInFullOnlyWhenPlayed) {
+  const auto start = bytesReadSoFar();
+  if (!start) GTEST_SKIP() << "no /proc/self/io here to count what is read";
+  std::vector<std::string> problems;
+  const auto log = [&](std::string_view line) { problems.emplace_back(line); };
+  const auto all = engine::sounds::catalogue(log);
+  const long long listing = *bytesReadSoFar() - *start;
+  for (int i = 0; i < 7; ++i) ASSERT_FALSE(engine::sounds::get("tuto_" + std::to_string(i), log).empty()) << i;
+  const long long playing = *bytesReadSoFar() - *start - listing;
+  EXPECT_GT(playing, 7 * 10000) << "the recordings were not read when played";
+  EXPECT_LT(listing * 20, playing) << "listing read " << listing << " bytes, playing " << playing;
+  EXPECT_EQ(problems, std::vector<std::string>{});
+}
 
 TEST(VoiceLines, HaveTheTutorialsExactWords) {
   ASSERT_EQ(engine::sounds::kVoiceLineCount, 7);
@@ -42,7 +71,7 @@ TEST(VoiceLines, AreSpokenAtALengthThatFitsTheirWords) {
     for (const auto& [clip, length] : all) {
       if (clip == name) listed = length;
     }
-    EXPECT_FLOAT_EQ(listed, pcm.seconds()) << name;
+    EXPECT_EQ(listed, pcm.seconds()) << name;  // listed from the header, then decoded
     // espeak-ng speaks English at roughly 12 to 20 characters a second, with a little silence
     // around: a line far off that was spoken from other words, or cut short.
     const double perCharacter = pcm.seconds() / double(std::string(kLines[i]).size());

@@ -85,6 +85,11 @@ TEST_F(WavFile, ReadsMono16BitPcmWithItsRate) {
     EXPECT_EQ(pcm->sampleRate, 22050);
     ASSERT_EQ(pcm->samples.size(), c.expectedSamples);
     EXPECT_EQ(pcm->samples, kSamples);
+    // Read from the headers alone, the length is the one the samples give.
+    const auto length = engine::sounds::readWavLength(path_, problem);
+    ASSERT_TRUE(length.has_value()) << problem;
+    EXPECT_EQ(length->sampleRate, 22050);
+    EXPECT_EQ(length->frames, c.expectedSamples);
   }
 }
 
@@ -94,12 +99,16 @@ TEST_F(WavFile, RefusesWhatIsNotMono16BitPcm) {
     std::string problem;
     EXPECT_FALSE(engine::sounds::readWav(write(wavBytes(shape, kSamples)), problem).has_value());
     EXPECT_FALSE(problem.empty());
+    std::string lengthProblem;
+    EXPECT_FALSE(engine::sounds::readWavLength(path_, lengthProblem).has_value());
+    EXPECT_EQ(lengthProblem, problem);
   }
 }
 
 TEST_F(WavFile, RefusesMissingShortAndForeignFiles) {
   std::string problem;
   EXPECT_FALSE(engine::sounds::readWav(path_, problem).has_value()) << "no file at all";
+  EXPECT_FALSE(engine::sounds::readWavLength(path_, problem).has_value()) << "no file at all";
   const std::vector<char> whole = wavBytes({}, kSamples);
   const std::vector<std::vector<char>> broken = {
       {},
@@ -111,6 +120,9 @@ TEST_F(WavFile, RefusesMissingShortAndForeignFiles) {
     problem.clear();
     EXPECT_FALSE(engine::sounds::readWav(write(bytes), problem).has_value()) << bytes.size() << " bytes";
     EXPECT_FALSE(problem.empty());
+    std::string lengthProblem;
+    EXPECT_FALSE(engine::sounds::readWavLength(path_, lengthProblem).has_value()) << bytes.size() << " bytes";
+    EXPECT_EQ(lengthProblem, problem) << bytes.size() << " bytes";
   }
 }
 
