@@ -16,6 +16,38 @@ BakeWriter::BakeWriter(const BakeKind& kind, std::uint64_t key) : kind_(kind) {
   put(key);
 }
 
+// Runs of [zeros: u32][literals: u32][the literal bytes] until the whole is written.
+void BakeWriter::putPacked(const std::vector<unsigned char>& v) {
+  std::size_t i = 0;
+  while (i < v.size()) {
+    std::size_t zeros = i;
+    while (zeros < v.size() && v[zeros] == 0) ++zeros;
+    std::size_t end = zeros;
+    // a literal run ends at the next run of eight zeros: shorter ones cost less kept as they are
+    for (std::size_t quiet = 0; end < v.size() && quiet < 8; ++end) quiet = v[end] == 0 ? quiet + 1 : 0;
+    while (end > zeros && v[end - 1] == 0) --end;
+    put(static_cast<std::uint32_t>(zeros - i));
+    put(static_cast<std::uint32_t>(end - zeros));
+    append(v.data() + zeros, end - zeros);
+    i = end;
+  }
+}
+
+bool BakeReader::getPacked(std::vector<unsigned char>& v, std::size_t n) {
+  v.assign(n, 0);
+  std::size_t at = 0;
+  while (at < n) {
+    std::uint32_t zeros = 0, literals = 0;
+    if (!get(zeros) || !get(literals) || zeros > n - at || literals > n - at - zeros || literals > size_ - at_) return false;
+    if (zeros == 0 && literals == 0) return false;  // a run that adds nothing: not ours
+    at += zeros;
+    std::memcpy(v.data() + at, bytes_.data() + at_, literals);
+    at_ += literals;
+    at += literals;
+  }
+  return true;
+}
+
 std::string BakeWriter::keep(const std::string& file) {
   Fnv sum;
   sum.add(bytes_.data(), bytes_.size());
@@ -41,8 +73,8 @@ std::string BakeWriter::keep(const std::string& file) {
   return {};
 }
 
-std::optional<BakeReader> BakeReader::open(const std::string& file, const BakeKind& kind, std::uint64_t key,
-                                           std::size_t maxBytes, const LogSink& log) {
+std::optional<BakeReader> BakeReader::open(const std::string& file, const BakeKind& kind, std::uint64_t key, std::size_t maxBytes,
+                                           const LogSink& log) {
   std::error_code ec;
   if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) return std::nullopt;
   // A FIFO, a device or a huge file in the bake's place is never read.
@@ -66,8 +98,7 @@ std::optional<BakeReader> BakeReader::open(const std::string& file, const BakeKi
   std::uint64_t fileKey = 0;
   for (char& c : tag)
     if (!r.get(c)) return std::nullopt;
-  if (std::memcmp(tag, kind.tag, sizeof tag) != 0 || !r.get(format) || format != kind.format || !r.get(fileKey) ||
-      fileKey != key)
+  if (std::memcmp(tag, kind.tag, sizeof tag) != 0 || !r.get(format) || format != kind.format || !r.get(fileKey) || fileKey != key)
     return std::nullopt;
   return r;
 }

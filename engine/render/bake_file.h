@@ -47,6 +47,8 @@ class BakeWriter {
     append(&v, sizeof v);
   }
   void putBytes(const std::vector<unsigned char>& v) { append(v.data(), v.size()); }
+  // Bytes that are mostly zero (an atlas's empty space): each run of zeros is kept as its length.
+  void putPacked(const std::vector<unsigned char>& v);
   // Seals the file with its checksum and keeps it at `file`: empty, or the failure to log.
   std::string keep(const std::string& file);
 
@@ -80,6 +82,8 @@ class BakeReader {
     at_ += n;
     return true;
   }
+  // Exactly `n` bytes as putPacked wrote them; false for anything that does not add up to n.
+  bool getPacked(std::vector<unsigned char>& v, std::size_t n);
   bool atEnd() const { return at_ == size_; }
 
  private:

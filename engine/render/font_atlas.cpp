@@ -57,7 +57,7 @@ float FontFace::kerning(std::uint32_t left, std::uint32_t right) const {
 
 namespace {
 
-constexpr BakeKind kFontBake{{'K', 'V', 'F', 'A'}, 2, "font bake"};
+constexpr BakeKind kFontBake{{'K', 'V', 'F', 'A'}, 3, "font bake"};
 
 void putGlyph(BakeWriter& w, const Glyph& g) {
   w.put(static_cast<std::uint8_t>(g.present));
@@ -101,7 +101,7 @@ std::string FontAtlas::writeCache(const std::string& file, std::uint64_t key) co
       putGlyph(w, g);
     }
   }
-  w.putBytes(pixels_);
+  w.putPacked(pixels_);
   return w.keep(file);
 }
 
@@ -129,7 +129,7 @@ bool FontAtlas::readCache(const std::string& file, std::uint64_t key, const LogS
       if (!r->get(code) || !getGlyph(*r, g)) return false;
   }
   std::vector<unsigned char> pixels;
-  if (!r->getBytes(pixels, static_cast<std::size_t>(kWidth) * kHeight) || !r->atEnd()) return false;
+  if (!r->getPacked(pixels, static_cast<std::size_t>(kWidth) * kHeight) || !r->atEnd()) return false;
   FontFace* faces[2] = {&regular_, &bold_};
   for (int i = 0; i < 2; ++i) {
     FontFace& f = *faces[i];

@@ -413,7 +413,7 @@ std::vector<std::string_view> pictureNames() {
 namespace {
 
 constexpr int kColumns = 8;
-constexpr BakeKind kPictureBake{{'K', 'V', 'P', 'A'}, 1, "picture bake"};
+constexpr BakeKind kPictureBake{{'K', 'V', 'P', 'A'}, 2, "picture bake"};
 
 // The atlas's size and every picture's place in it, without a pixel: a tile of `cell` each,
 // kColumns to a row, with a clear border that keeps neighbours from bleeding in when filtered.
@@ -480,17 +480,18 @@ std::string keepPictures(const PictureAtlas& atlas, const std::string& file, int
   BakeWriter w(kPictureBake, pictureKey(cell));
   w.put(atlas.width);
   w.put(atlas.height);
-  w.putBytes(atlas.rgba);
+  w.putPacked(atlas.rgba);
   return w.keep(file);
 }
 
 std::optional<PictureAtlas> readPictures(const std::string& file, const LogSink& log, int cell) {
   PictureAtlas atlas = layOut(cell);
   const std::size_t pixels = static_cast<std::size_t>(atlas.width) * static_cast<std::size_t>(atlas.height) * 4;
-  std::optional<BakeReader> r = BakeReader::open(file, kPictureBake, pictureKey(cell), pixels + 64, log);
+  // packed, it is at most an eighth larger than the pixels
+  std::optional<BakeReader> r = BakeReader::open(file, kPictureBake, pictureKey(cell), pixels + pixels / 8 + 64, log);
   int width = 0, height = 0;
   if (!r || !r->get(width) || !r->get(height) || width != atlas.width || height != atlas.height ||
-      !r->getBytes(atlas.rgba, pixels) || !r->atEnd())
+      !r->getPacked(atlas.rgba, pixels) || !r->atEnd())
     return std::nullopt;
   return atlas;
 }

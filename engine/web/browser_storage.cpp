@@ -28,9 +28,9 @@ EM_JS(void, karvelo_storage_load, (const char* folderList), {
   folders.forEach(function(f) { FS.mkdirTree(f); });
   // a browser that never answers (storage held by something stuck) does not keep the game from starting
   setTimeout(function() { finish(false, "IndexedDB did not answer within 8 s"); }, 8000);
-  // started early by browser_storage_read.js
-  var read = Module.karveloSaveRead || Module.karveloReadSave();
-  Module.karveloSaveRead = null;
+  // started early by browser_storage_read.js; taken once (null: a later read is made afresh)
+  var read = globalThis.karveloSaveRead || globalThis.karveloReadSave();
+  globalThis.karveloSaveRead = null;
   read.then(function(save) {
     if (answered) {  // too late: this run already plays from memory
       save.db.close();

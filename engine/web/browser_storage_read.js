@@ -1,13 +1,14 @@
-// The save's first read from IndexedDB, started as soon as the game's script runs, before its
-// code is instantiated: by the time the game asks for its save (browser_storage.cpp), the read
-// is done or under way. Where the page holds the game back until this tab owns the save (the
-// phone shell's lock), the read waits for that too: a save read before another tab let go of it
-// could be older than what that tab last wrote.
+// The save's first read from IndexedDB, started while the game downloads: by the time the game
+// asks for its save (browser_storage.cpp), the read is done or under way. The page loads this
+// file in its head (as save-read.js); it is also the game script's first part, for a page that
+// does not. Where the page holds the game back until this tab owns the save (the phone shell's
+// lock), the read waits for that too: a save read before another tab let go of it could be
+// older than what that tab last wrote.
 //
-// Module.karveloSaveRead: a promise of {db, files: [[path, Uint8Array], ...]}, or a rejection
-// with what went wrong. The database: "karvelo", version 1, one object store "files" keyed by
-// path, each value {data: Uint8Array}.
-Module.karveloReadSave = function () {
+// karveloSaveRead: a promise of {db, files: [[path, Uint8Array], ...]}, or a rejection with
+// what went wrong; karveloReadSave() reads afresh. The database: "karvelo", version 1, one
+// object store "files" keyed by path, each value {data: Uint8Array}.
+globalThis.karveloReadSave = function () {
   return new Promise(function (resolve, reject) {
     var request;
     try {
@@ -46,8 +47,8 @@ Module.karveloReadSave = function () {
     };
   });
 };
-(function () {
-  var shell = typeof window === "object" ? window.karveloShell : null;
-  Module.karveloSaveRead = shell && shell.whenOwner ? shell.whenOwner.then(Module.karveloReadSave) : Module.karveloReadSave();
-  Module.karveloSaveRead.catch(function () {});  // told when the game asks for it
-})();
+if (!globalThis.karveloSaveRead && globalThis.karveloSaveRead !== null) {
+  var shell = globalThis.karveloShell;
+  globalThis.karveloSaveRead = shell && shell.whenOwner ? shell.whenOwner.then(globalThis.karveloReadSave) : globalThis.karveloReadSave();
+  globalThis.karveloSaveRead.catch(function () {});  // told when the game asks for it
+}

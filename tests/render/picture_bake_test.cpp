@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/bake_file.h"
 #include "engine/render/icon_pictures.h"
 #include "temp_folder.h"
 
@@ -29,7 +30,8 @@ class PictureBake : public ::testing::Test {
   static void SetUpTestSuite() { painted_ = new PictureAtlas(paintPictures(32)); }
   static void TearDownTestSuite() { delete painted_; }
   std::optional<PictureAtlas> read(const fs::path& file, int cell = 32) {
-    return readPictures(file.string(), [this](const std::string& l) { log_.push_back(l); }, cell);
+    return readPictures(
+        file.string(), [this](const std::string& l) { log_.push_back(l); }, cell);
   }
 
   testsupport::TempFolder dir_{"karvelo-picture-bake"};
@@ -102,6 +104,49 @@ TEST_F(PictureBake, AFileThatCannotBeKeptSaysWhere) {
   writeAll(dir_ / "a file", "not a folder");
   const fs::path file = dir_ / "a file" / "pictures.bake";
   EXPECT_EQ(keepPictures(*painted_, file.string(), 32), "render: cannot keep the picture bake in " + file.string());
+}
+
+// The packing of mostly empty atlases: whatever the bytes, they come back as they went in, and
+// runs that do not add up to the size asked for are refused.
+TEST(BakeFile, PackedBytesComeBackAsTheyWentIn) {
+  constexpr BakeKind kKind{{'T', 'E', 'S', 'T'}, 1, "test bake"};
+  std::vector<unsigned char> noisy(5000);
+  std::uint32_t seed = 7;
+  for (unsigned char& b : noisy) b = (seed = seed * 1103515245u + 12345u) >> 28 < 9 ? 0 : static_cast<unsigned char>(seed >> 24);
+  const std::vector<std::vector<unsigned char>> cases = {
+      {},
+      std::vector<unsigned char>(1000, 0),
+      std::vector<unsigned char>(1000, 9),
+      {0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0},
+      {1, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0},
+      noisy,
+  };
+  testsupport::TempFolder dir{"karvelo-bake-file"};
+  const std::string file = (dir / "packed.bake").string();
+  for (const std::vector<unsigned char>& bytes : cases) {
+    SCOPED_TRACE(bytes.size());
+    BakeWriter w(kKind, 1);
+    w.putPacked(bytes);
+    ASSERT_EQ(w.keep(file), "");
+    std::optional<BakeReader> r = BakeReader::open(file, kKind, 1, 1 << 20, {});
+    ASSERT_TRUE(r);
+    std::vector<unsigned char> back;
+    ASSERT_TRUE(r->getPacked(back, bytes.size()));
+    EXPECT_TRUE(r->atEnd());
+    EXPECT_EQ(back, bytes);
+    if (!bytes.empty()) {
+      std::optional<BakeReader> again = BakeReader::open(file, kKind, 1, 1 << 20, {});
+      EXPECT_FALSE(again->getPacked(back, bytes.size() - 1) && again->atEnd()) << "runs for more than the size asked for";
+    }
+  }
+  // a run claiming more literal bytes than the file holds
+  BakeWriter w(kKind, 1);
+  w.put(std::uint32_t{0});
+  w.put(std::uint32_t{64});
+  w.put(std::uint32_t{0});
+  ASSERT_EQ(w.keep(file), "");
+  std::vector<unsigned char> back;
+  EXPECT_FALSE(BakeReader::open(file, kKind, 1, 1 << 20, {})->getPacked(back, 64));
 }
 
 }  // namespace
