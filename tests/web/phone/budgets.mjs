@@ -90,9 +90,7 @@ try {
   for (let level = 0; level < 10; level++) {
     await playFirstLevel(page);
     await pushStick(page, level % 2 ? 1 : -1, 0, 400);
-    await tap(page, 'Pause');
-    await until('the pause panel', async () => (await probe(page)).targets.some((t) => t.name === 'Menu'));
-    await tap(page, 'Menu');
+    await tap(page, 'Menu');  // the corner's way home (the pause card, modal, has none)
     await menuUp(page);
   }
   await page.setOfflineMode(false);
