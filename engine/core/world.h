@@ -59,6 +59,13 @@ class LifetimeListener {
   virtual void objectsDestroyed() {}
 };
 
+// An object's place in the world: its position, rotation and scale composed down from its root.
+struct WorldTransform {
+  kv::Vec3 position{};
+  kv::Quat rotation{};
+  kv::Vec3 scale{1, 1, 1};
+};
+
 class World {
  public:
   World();
@@ -85,6 +92,7 @@ class World {
   void destroyAllNow();  // scene unload: every object, no hooks
 
   // transforms
+  WorldTransform worldTransform(kv::ObjectId id) const;  // a dead object: the identity
   kv::Vec3 worldPosition(kv::ObjectId id) const;
   kv::Quat worldRotation(kv::ObjectId id) const;
   kv::Vec3 worldScale(kv::ObjectId id) const;

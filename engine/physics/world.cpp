@@ -24,8 +24,8 @@ World::~World() = default;
 
 const Settings& World::settings() const { return impl_->settings; }
 
-ColliderId World::addCollider(UserId userId, const Shape& shape, const Pose& pose, bool trigger, bool moving) {
-  return impl_->addCollider(userId, shape, pose, trigger, moving);
+ColliderId World::addCollider(UserId userId, const Shape& shape, const Pose& pose, bool trigger, bool moving, bool enabled) {
+  return impl_->addCollider(userId, shape, pose, trigger, moving, enabled);
 }
 
 bool World::setPose(ColliderId id, const Pose& pose) {

@@ -60,7 +60,8 @@ class World {
   World& operator=(const World&) = delete;
 
   // colliders
-  ColliderId addCollider(UserId userId, const Shape& shape, const Pose& pose, bool trigger, bool moving);
+  // `enabled` false: made as if setEnabled(false) had followed at once, without entering the world
+  ColliderId addCollider(UserId userId, const Shape& shape, const Pose& pose, bool trigger, bool moving, bool enabled = true);
   bool setPose(ColliderId id, const Pose& pose);
   bool setShape(ColliderId id, const Shape& shape);  // a scale change
   bool setEnabled(ColliderId id, bool enabled);

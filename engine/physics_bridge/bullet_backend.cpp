@@ -38,7 +38,11 @@ physics::Pose BulletBackend::poseOf(kv::ObjectId id) const { return {world_.worl
 bool BulletBackend::hasMover(kv::ObjectId id) { return world_.component(id, kMover) != nullptr; }
 
 physics::Shape BulletBackend::colliderShape(kv::ObjectId id, const ColliderComponent& c) const {
-  const kv::Vec3 s = absScale(world_.worldScale(id));
+  return colliderShape(world_.worldScale(id), c);
+}
+
+physics::Shape BulletBackend::colliderShape(kv::Vec3 worldScale, const ColliderComponent& c) {
+  const kv::Vec3 s = absScale(worldScale);
   const kv::Vec3 centre{c.center.x * s.x, c.center.y * s.y, c.center.z * s.z};
   switch (c.shape) {
     case kv::ColliderShape::Box: return physics::Shape::box({c.size.x * s.x, c.size.y * s.y, c.size.z * s.z}, centre);
@@ -54,8 +58,13 @@ void BulletBackend::addCollider(kv::ObjectId id, bool moving) {
   // A character's own capsule is its mover's contact switch, not a second body.
   if (hasMover(id)) return;
   const physics::UserId user = userOf(id);
-  c->backendId = phys_.addCollider(user, colliderShape(id, *c), poseOf(id), c->trigger, moving).value;
-  colliderInfo_[id.slot] = {moving, steps_, world_.worldScale(id), poseOf(id)};
+  const WorldTransform at = world_.worldTransform(id);
+  const physics::Pose pose{at.position, at.rotation};
+  // Made switched off when its object is: most of a scene's colliders sit in levels not being
+  // played, and entering Bullet only to leave it again costs the first frame dearly.
+  const bool enabled = world_.get(id)->activeInHierarchy && c->enabled;
+  c->backendId = phys_.addCollider(user, colliderShape(at.scale, *c), pose, c->trigger, moving, enabled).value;
+  colliderInfo_[id.slot] = {moving, steps_, at.scale, pose};
   refreshEnabled(id);
 }
 

@@ -38,6 +38,7 @@ class BulletBackend : public PhysicsBackend {
   void syncSubtree(kv::ObjectId id);
   void refreshEnabled(kv::ObjectId id);
   physics::Shape colliderShape(kv::ObjectId id, const ColliderComponent& c) const;
+  static physics::Shape colliderShape(kv::Vec3 worldScale, const ColliderComponent& c);
   physics::Pose poseOf(kv::ObjectId id) const;
   bool hasMover(kv::ObjectId id);
 

@@ -5,7 +5,7 @@
 
 namespace engine::physics {
 
-ColliderId World::Impl::addCollider(UserId userId, const Shape& shape, const Pose& pose, bool trigger, bool moving) {
+ColliderId World::Impl::addCollider(UserId userId, const Shape& shape, const Pose& pose, bool trigger, bool moving, bool enabled) {
   if (!isFinite(pose)) {
     fail("physics: addCollider: the pose is not made of finite numbers");
     return {};
@@ -34,7 +34,8 @@ ColliderId World::Impl::addCollider(UserId userId, const Shape& shape, const Pos
   if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   c->body.setCollisionFlags(flags);
   c->body.forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-  insert(*c);
+  c->enabled = enabled;
+  if (enabled) insert(*c);
   return {handle};
 }
 

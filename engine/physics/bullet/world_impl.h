@@ -71,7 +71,7 @@ struct World::Impl final : BoundsRefresher {
   void flushBounds();
 
   // colliders (colliders.cpp)
-  ColliderId addCollider(UserId userId, const Shape& shape, const Pose& pose, bool trigger, bool moving);
+  ColliderId addCollider(UserId userId, const Shape& shape, const Pose& pose, bool trigger, bool moving, bool enabled);
   void setColliderPose(ColliderRecord& c, const Pose& pose);
   bool setColliderShape(ColliderRecord& c, const Shape& shape);
   void setColliderEnabled(ColliderRecord& c, bool enabled);
