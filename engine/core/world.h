@@ -151,6 +151,7 @@ class World {
   void guarded(kv::Behaviour& b, const char* hook, const std::function<void()>& fn);
 
   std::size_t liveObjectCount() const { return liveCount_; }
+  std::size_t slotCount() const { return slots_.size(); }  // every slot ever used, live or free
 
   // true the first time this lookup of a child by name fails (until the next scene load)
   bool firstMiss(kv::ObjectId parent, std::string_view name, std::string_view caller);
