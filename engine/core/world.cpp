@@ -24,12 +24,13 @@ World::~World() = default;
 
 kv::ObjectId World::create(std::string name, kv::ObjectId parent) {
   std::uint32_t slot;
-  if (!free_.empty()) {
+  const bool reused = !free_.empty();
+  if (reused) {
     slot = free_.back();
     free_.pop_back();
   } else {
     slot = static_cast<std::uint32_t>(slots_.size());
-    slots_.emplace_back();
+    slots_.emplace_back();  // a new record is already untagged, with no children nor components
   }
   ObjectRecord& r = slots_[slot];
   r.generation = r.generation + 1;
@@ -38,11 +39,13 @@ kv::ObjectId World::create(std::string name, kv::ObjectId parent) {
   r.pendingDestroy = false;
   r.movedMark = 0;
   r.name = std::move(name);
-  r.tag = "Untagged";
   r.activeSelf = true;
-  r.children.clear();
-  r.behaviours.clear();
-  for (auto& c : r.components) c.reset();
+  if (reused) {
+    r.tag = "Untagged";
+    r.children.clear();
+    r.behaviours.clear();
+    for (auto& c : r.components) c.reset();
+  }
   r.localPosition = {};
   r.localRotation = {};
   r.localScale = {1, 1, 1};
