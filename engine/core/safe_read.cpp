@@ -68,12 +68,17 @@ std::optional<std::string> readSmallFile(const std::filesystem::path& path, std:
   std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
   std::size_t got = 0;
   // On past the size seen, up to one byte over the limit: a file still growing is bounded too.
-  for (;;) {
-    if (got == bytes.size()) {
-      if (bytes.size() > maxBytes) break;
-      bytes.resize(std::min(maxBytes + 1, std::max<std::size_t>(bytes.size() * 2, 4096)));
+  // Past that size a small probe finds the end, so a file read whole is never grown or zeroed
+  // a second time.
+  while (got <= maxBytes) {
+    ssize_t n;
+    if (got < bytes.size()) {
+      n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+    } else {
+      char more[4096];
+      n = ::read(fd.get(), more, std::min(sizeof more, maxBytes + 1 - got));
+      if (n > 0) bytes.append(more, static_cast<std::size_t>(n));
     }
-    const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       kind = ReadRefusal::CannotRead;

@@ -17,17 +17,20 @@ struct BehaviourAccess {
 
 namespace engine {
 
-World::World() { slots_.reserve(32768); }  // a scene with every level in it, without moving records
+// Scene 0 with every level in it is some 42 000 objects: room for all of them from the start, so
+// building it never moves the records (a move copies every one built so far).
+World::World() { slots_.reserve(65536); }
 World::~World() = default;
 
 kv::ObjectId World::create(std::string name, kv::ObjectId parent) {
   std::uint32_t slot;
-  if (!free_.empty()) {
+  const bool reused = !free_.empty();
+  if (reused) {
     slot = free_.back();
     free_.pop_back();
   } else {
     slot = static_cast<std::uint32_t>(slots_.size());
-    slots_.emplace_back();
+    slots_.emplace_back();  // a new record is already untagged, with no children nor components
   }
   ObjectRecord& r = slots_[slot];
   r.generation = r.generation + 1;
@@ -36,11 +39,13 @@ kv::ObjectId World::create(std::string name, kv::ObjectId parent) {
   r.pendingDestroy = false;
   r.movedMark = 0;
   r.name = std::move(name);
-  r.tag = "Untagged";
   r.activeSelf = true;
-  r.children.clear();
-  r.behaviours.clear();
-  for (auto& c : r.components) c.reset();
+  if (reused) {
+    r.tag = "Untagged";
+    r.children.clear();
+    r.behaviours.clear();
+    for (auto& c : r.components) c.reset();
+  }
   r.localPosition = {};
   r.localRotation = {};
   r.localScale = {1, 1, 1};
@@ -165,15 +170,38 @@ void World::finishBuilding() {
   runCreatedFor(order);
 }
 
-kv::Vec3 World::worldPosition(kv::ObjectId id) const {
+WorldTransform World::worldTransform(kv::ObjectId id) const {
   const ObjectRecord* r = get(id);
   if (!r) return {};
-  const ObjectRecord* p = get(r->parent);
-  if (!p) return r->localPosition;
-  const kv::Vec3 ps = worldScale(r->parent);
-  const kv::Vec3 scaled{r->localPosition.x * ps.x, r->localPosition.y * ps.y, r->localPosition.z * ps.z};
-  return worldPosition(r->parent) + worldRotation(r->parent).rotate(scaled);
+  // One walk down from the root: composing each level once keeps a deep object linear in its
+  // depth, with the same operations in the same order as composing parent by parent.
+  constexpr std::size_t kInline = 32;
+  std::array<const ObjectRecord*, kInline> inlineChain;
+  std::vector<const ObjectRecord*> deepChain;
+  std::size_t depth = 0;
+  for (const ObjectRecord* at = r; at; at = get(at->parent)) {
+    if (depth < kInline) {
+      inlineChain[depth] = at;
+    } else {
+      if (deepChain.empty()) deepChain.assign(inlineChain.begin(), inlineChain.end());
+      deepChain.push_back(at);
+    }
+    ++depth;
+  }
+  const ObjectRecord* const* chain = deepChain.empty() ? inlineChain.data() : deepChain.data();
+  const ObjectRecord* top = chain[depth - 1];
+  WorldTransform t{top->localPosition, top->localRotation, top->localScale};
+  for (std::size_t i = depth - 1; i-- > 0;) {
+    const ObjectRecord* n = chain[i];
+    const kv::Vec3 scaled{n->localPosition.x * t.scale.x, n->localPosition.y * t.scale.y, n->localPosition.z * t.scale.z};
+    t.position = t.position + t.rotation.rotate(scaled);
+    t.rotation = t.rotation * n->localRotation;
+    t.scale = {t.scale.x * n->localScale.x, t.scale.y * n->localScale.y, t.scale.z * n->localScale.z};
+  }
+  return t;
 }
+
+kv::Vec3 World::worldPosition(kv::ObjectId id) const { return worldTransform(id).position; }
 
 kv::Quat World::worldRotation(kv::ObjectId id) const {
   const ObjectRecord* r = get(id);

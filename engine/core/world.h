@@ -24,6 +24,10 @@ struct BehaviourSlot {
 };
 
 struct ObjectRecord {
+  // Every member has its initial value below. A constructor of its own keeps a new slot from
+  // being zeroed whole first (what value-initialising an implicit one does): scene 0 makes
+  // 42 000 of them, and in the browser that zeroing cost more than the rest of creating them.
+  ObjectRecord() {}
   std::uint32_t generation = 0;
   bool alive = false;
   bool pendingDestroy = false;
@@ -59,6 +63,13 @@ class LifetimeListener {
   virtual void objectsDestroyed() {}
 };
 
+// An object's place in the world: its position, rotation and scale composed down from its root.
+struct WorldTransform {
+  kv::Vec3 position{};
+  kv::Quat rotation{};
+  kv::Vec3 scale{1, 1, 1};
+};
+
 class World {
  public:
   World();
@@ -85,6 +96,7 @@ class World {
   void destroyAllNow();  // scene unload: every object, no hooks
 
   // transforms
+  WorldTransform worldTransform(kv::ObjectId id) const;  // a dead object: the identity
   kv::Vec3 worldPosition(kv::ObjectId id) const;
   kv::Quat worldRotation(kv::ObjectId id) const;
   kv::Vec3 worldScale(kv::ObjectId id) const;
@@ -143,6 +155,7 @@ class World {
   void guarded(kv::Behaviour& b, const char* hook, const std::function<void()>& fn);
 
   std::size_t liveObjectCount() const { return liveCount_; }
+  std::size_t slotCount() const { return slots_.size(); }  // every slot ever used, live or free
 
   // true the first time this lookup of a child by name fails (until the next scene load)
   bool firstMiss(kv::ObjectId parent, std::string_view name, std::string_view caller);

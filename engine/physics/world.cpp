@@ -24,9 +24,12 @@ World::~World() = default;
 
 const Settings& World::settings() const { return impl_->settings; }
 
-ColliderId World::addCollider(UserId userId, const Shape& shape, const Pose& pose, bool trigger, bool moving) {
-  return impl_->addCollider(userId, shape, pose, trigger, moving);
+ColliderId World::addCollider(UserId userId, const Shape& shape, const Pose& pose, bool trigger, bool moving, bool enabled,
+                              std::uint32_t order) {
+  return impl_->addCollider(userId, shape, pose, trigger, moving, enabled, order);
 }
+
+std::uint32_t World::reserveOrder() { return impl_->nextSerial++; }
 
 bool World::setPose(ColliderId id, const Pose& pose) {
   ColliderRecord* c = find(*impl_, impl_->colliders, id, "setPose(collider)");

@@ -60,7 +60,12 @@ class World {
   World& operator=(const World&) = delete;
 
   // colliders
-  ColliderId addCollider(UserId userId, const Shape& shape, const Pose& pose, bool trigger, bool moving);
+  // `enabled` false: made as if setEnabled(false) had followed at once, without entering the world.
+  // `order`: a place in creation order taken earlier with reserveOrder(), for a collider made
+  // later than asked for; 0 takes the next one. Contacts are reported in creation order.
+  ColliderId addCollider(UserId userId, const Shape& shape, const Pose& pose, bool trigger, bool moving, bool enabled = true,
+                         std::uint32_t order = 0);
+  std::uint32_t reserveOrder();
   bool setPose(ColliderId id, const Pose& pose);
   bool setShape(ColliderId id, const Shape& shape);  // a scale change
   bool setEnabled(ColliderId id, bool enabled);

@@ -1,5 +1,6 @@
 #include "engine/physics_bridge/bullet_backend.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/app.h"
@@ -11,6 +12,13 @@ constexpr auto kCollider = kv::ComponentKind::Collider;
 constexpr auto kMover = kv::ComponentKind::CharacterMover;
 constexpr auto kBody = kv::ComponentKind::RigidBody;
 kv::Vec3 absScale(kv::Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+bool finite(kv::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// What the physics would take as it is; anything else is made at once, so it is refused (and
+// logged) when it always was.
+bool acceptable(const physics::Pose& p, const physics::Shape& s) {
+  return finite(p.position) && std::isfinite(p.rotation.x) && std::isfinite(p.rotation.y) && std::isfinite(p.rotation.z) &&
+         std::isfinite(p.rotation.w) && finite(s.size) && finite(s.centre) && std::isfinite(s.radius) && std::isfinite(s.height);
+}
 }  // namespace
 
 BulletBackend::BulletBackend(World& world, physics::Settings settings) : world_(world), phys_(std::move(settings)) {
@@ -20,8 +28,11 @@ BulletBackend::BulletBackend(World& world, physics::Settings settings) : world_(
 
 physics::UserId BulletBackend::userOf(kv::ObjectId id) {
   if (generations_.size() <= id.slot) {
-    generations_.resize(id.slot + 1, 0);
-    colliderInfo_.resize(id.slot + 1);
+    // Every load hands the slots out in another order: sized for all the scene's slots at once,
+    // the tables reach their working size at the first load, not some loads later.
+    const std::size_t slots = std::max<std::size_t>(id.slot + 1, world_.slotCount());
+    generations_.resize(slots, 0);
+    colliderInfo_.resize(slots);
   }
   generations_[id.slot] = id.generation;
   return id.slot;
@@ -38,7 +49,11 @@ physics::Pose BulletBackend::poseOf(kv::ObjectId id) const { return {world_.worl
 bool BulletBackend::hasMover(kv::ObjectId id) { return world_.component(id, kMover) != nullptr; }
 
 physics::Shape BulletBackend::colliderShape(kv::ObjectId id, const ColliderComponent& c) const {
-  const kv::Vec3 s = absScale(world_.worldScale(id));
+  return colliderShape(world_.worldScale(id), c);
+}
+
+physics::Shape BulletBackend::colliderShape(kv::Vec3 worldScale, const ColliderComponent& c) {
+  const kv::Vec3 s = absScale(worldScale);
   const kv::Vec3 centre{c.center.x * s.x, c.center.y * s.y, c.center.z * s.z};
   switch (c.shape) {
     case kv::ColliderShape::Box: return physics::Shape::box({c.size.x * s.x, c.size.y * s.y, c.size.z * s.z}, centre);
@@ -54,12 +69,40 @@ void BulletBackend::addCollider(kv::ObjectId id, bool moving) {
   // A character's own capsule is its mover's contact switch, not a second body.
   if (hasMover(id)) return;
   const physics::UserId user = userOf(id);
-  c->backendId = phys_.addCollider(user, colliderShape(id, *c), poseOf(id), c->trigger, moving).value;
-  colliderInfo_[id.slot] = {moving, steps_, world_.worldScale(id), poseOf(id)};
+  const WorldTransform at = world_.worldTransform(id);
+  const physics::Pose pose{at.position, at.rotation};
+  const physics::Shape shape = colliderShape(at.scale, *c);
+  ColliderInfo& info = colliderInfo_[id.slot];
+  const bool active = world_.get(id)->activeInHierarchy;
+  if (!active && acceptable(pose, shape)) {
+    // Most of a scene's colliders sit in levels not being played. Such a one is only noted, with
+    // its place in creation order (which orders contacts), and made when its object is switched
+    // on, exactly as it was then: it would have waited outside Bullet until that moment.
+    info = {moving, steps_, at.scale, pose, true, phys_.reserveOrder(), id.generation};
+  } else {
+    c->backendId = phys_.addCollider(user, shape, pose, c->trigger, moving, active && c->enabled).value;
+    info = {moving, steps_, at.scale, pose};
+  }
   refreshEnabled(id);
 }
 
-void BulletBackend::removeCollider(ColliderComponent& c) {
+bool BulletBackend::deferred(kv::ObjectId id) const {
+  return id.slot < colliderInfo_.size() && colliderInfo_[id.slot].deferred && colliderInfo_[id.slot].generation == id.generation;
+}
+
+void BulletBackend::makeDeferred(kv::ObjectId id) {
+  if (!deferred(id)) return;
+  ColliderInfo& info = colliderInfo_[id.slot];
+  info.deferred = false;
+  auto* c = world_.component<ColliderComponent>(id, kCollider);
+  if (!c || c->backendId) return;
+  // switched off, as it was left at its first step; refreshEnabled lets it in
+  c->backendId =
+      phys_.addCollider(userOf(id), colliderShape(info.scale, *c), info.pose, c->trigger, info.moving, false, info.order).value;
+}
+
+void BulletBackend::removeCollider(kv::ObjectId id, ColliderComponent& c) {
+  if (deferred(id)) colliderInfo_[id.slot].deferred = false;
   if (c.backendId) phys_.remove(physics::ColliderId{c.backendId});
   c.backendId = 0;
 }
@@ -85,7 +128,7 @@ void BulletBackend::componentAdded(kv::ObjectId id, kv::ComponentKind kind) {
     pending_.push_back(id);
   } else if (kind == kMover) {
     auto* m = world_.component<CharacterMoverComponent>(id, kMover);
-    if (auto* c = world_.component<ColliderComponent>(id, kCollider)) removeCollider(*c);
+    if (auto* c = world_.component<ColliderComponent>(id, kCollider)) removeCollider(id, *c);
     m->backendId = phys_.addCharacter(userOf(id), m->radius, m->height, m->center, world_.worldPosition(id)).value;
     refreshEnabled(id);
   } else if (kind == kBody) {
@@ -93,15 +136,15 @@ void BulletBackend::componentAdded(kv::ObjectId id, kv::ComponentKind kind) {
     physics::Shape shape = physics::Shape::box(absScale(world_.worldScale(id)));
     if (auto* c = world_.component<ColliderComponent>(id, kCollider)) {
       shape = colliderShape(id, *c);
-      removeCollider(*c);
+      removeCollider(id, *c);
     }
     b->backendId = phys_.addRigidBody(userOf(id), shape, b->mass, poseOf(id)).value;
   }
 }
 
-void BulletBackend::componentRemoved(kv::ObjectId, kv::ComponentKind kind, Component& comp) {
+void BulletBackend::componentRemoved(kv::ObjectId id, kv::ComponentKind kind, Component& comp) {
   if (kind == kCollider) {
-    removeCollider(static_cast<ColliderComponent&>(comp));
+    removeCollider(id, static_cast<ColliderComponent&>(comp));
   } else if (kind == kMover) {
     auto& m = static_cast<CharacterMoverComponent&>(comp);
     if (m.backendId) phys_.remove(physics::CharacterId{m.backendId});
@@ -114,6 +157,7 @@ void BulletBackend::componentRemoved(kv::ObjectId, kv::ComponentKind kind, Compo
 }
 
 void BulletBackend::activeChanged(kv::ObjectId id, bool active) {
+  if (active) makeDeferred(id);
   refreshEnabled(id);
   if (active) syncObject(id);  // it may have moved while it was off (a spike of a level left)
 }
@@ -123,9 +167,9 @@ void BulletBackend::shapeChanged(kv::ObjectId id, kv::ComponentKind kind) {
   if (kind == kCollider) {
     auto* c = world_.component<ColliderComponent>(id, kCollider);
     if (!c) return;
-    if (!c->backendId) return;  // still waiting for its first step
+    if (!c->backendId && !deferred(id)) return;  // still waiting for its first step
     const bool moving = id.slot < colliderInfo_.size() && colliderInfo_[id.slot].moving;
-    removeCollider(*c);  // the trigger flag may have changed: a new body
+    removeCollider(id, *c);  // the trigger flag may have changed: a new body
     addCollider(id, moving);
     if (auto* m = world_.component<CharacterMoverComponent>(id, kMover); m && m->backendId) refreshEnabled(id);
   } else if (kind == kMover) {
@@ -166,7 +210,7 @@ void BulletBackend::syncCollider(kv::ObjectId id, ColliderComponent& c) {
   info.pose = now;
   // A collider that moves after its first step becomes a moving one.
   if (!info.moving && steps_ > info.addedStep + 1) {
-    removeCollider(c);
+    removeCollider(id, c);
     addCollider(id, true);
     return;
   }
@@ -197,7 +241,7 @@ void BulletBackend::syncSubtree(kv::ObjectId root) {
     const ObjectRecord* r = world_.get(id);
     if (!r || !r->activeInHierarchy) continue;  // switched-off objects are synced when they come back
     // an object moved with its parent in the same step is synced once
-    if (syncedAt_.size() <= id.slot) syncedAt_.resize(id.slot + 1, 0);
+    if (syncedAt_.size() <= id.slot) syncedAt_.resize(std::max<std::size_t>(id.slot + 1, world_.slotCount()), 0);
     if (syncedAt_[id.slot] == steps_) continue;
     syncedAt_[id.slot] = steps_;
     syncObject(id);

@@ -32,12 +32,15 @@ class BulletBackend : public PhysicsBackend {
  private:
   void addCollider(kv::ObjectId id, bool moving);
   void registerPending();
-  void removeCollider(ColliderComponent& c);
+  void removeCollider(kv::ObjectId id, ColliderComponent& c);
+  bool deferred(kv::ObjectId id) const;  // noted at a step while switched off, not made yet
+  void makeDeferred(kv::ObjectId id);
   void syncObject(kv::ObjectId id);
   void syncCollider(kv::ObjectId id, ColliderComponent& c);
   void syncSubtree(kv::ObjectId id);
   void refreshEnabled(kv::ObjectId id);
   physics::Shape colliderShape(kv::ObjectId id, const ColliderComponent& c) const;
+  static physics::Shape colliderShape(kv::Vec3 worldScale, const ColliderComponent& c);
   physics::Pose poseOf(kv::ObjectId id) const;
   bool hasMover(kv::ObjectId id);
 
@@ -49,6 +52,9 @@ class BulletBackend : public PhysicsBackend {
     std::uint64_t addedStep = 0;
     kv::Vec3 scale{1, 1, 1};
     physics::Pose pose{};  // as last handed to the physics
+    bool deferred = false;  // not made yet: its object was switched off at its first step
+    std::uint32_t order = 0;       // its place in creation order, while deferred
+    std::uint32_t generation = 0;  // of the object it was noted for
   };
   std::vector<ColliderInfo> colliderInfo_;  // by slot
   std::vector<kv::ObjectId> moved_;

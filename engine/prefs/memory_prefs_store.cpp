@@ -1,6 +1,9 @@
 #include "engine/prefs/memory_prefs_store.h"
 
+#include <cstdint>
 #include <utility>
+
+#include "platform/std_compat.h"
 
 namespace engine {
 
@@ -51,6 +54,21 @@ void MemoryPrefsStore::storeText(std::string_view key, std::string_view value) {
 std::string MemoryPrefsStore::loadText(std::string_view key) const {
   const auto* v = find<std::string>(key);
   return v ? *v : std::string();
+}
+
+bool MemoryPrefsStore::holdsInt(std::string_view key, std::int32_t value) const {
+  const auto* v = find<std::int32_t>(key);
+  return v && *v == value;
+}
+
+bool MemoryPrefsStore::holdsFloat(std::string_view key, float value) const {
+  const auto* v = find<float>(key);
+  return v && kv::bitCast<std::uint32_t>(*v) == kv::bitCast<std::uint32_t>(value);
+}
+
+bool MemoryPrefsStore::holdsText(std::string_view key, std::string_view value) const {
+  const auto* v = find<std::string>(key);
+  return v && *v == value;
 }
 
 bool MemoryPrefsStore::contains(std::string_view key) const { return values_.find(key) != values_.end(); }

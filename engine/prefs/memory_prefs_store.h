@@ -22,6 +22,11 @@ class MemoryPrefsStore final : public kv::PrefsStore {
   bool contains(std::string_view key) const override;
   void erase(std::string_view key) override;
 
+  // Whether `key` holds exactly this value, of this type (a float bit for bit).
+  bool holdsInt(std::string_view key, std::int32_t value) const;
+  bool holdsFloat(std::string_view key, float value) const;
+  bool holdsText(std::string_view key, std::string_view value) const;
+
  private:
   using Value = std::variant<std::int32_t, float, std::string>;
   template <class T>

@@ -196,17 +196,26 @@ void SqlitePrefsStore::endGroup() {
   retryPending(true);
 }
 
+// With nothing waiting the file holds what the view holds, so a store of the value already
+// there would be a transaction that changes nothing: the game's start writes back the wallet and
+// the volumes it has just read. A key the view lacks (absent, or a row it could not read) is
+// always written.
+bool SqlitePrefsStore::alreadySaved(bool viewHoldsIt) const { return viewHoldsIt && pending_.empty() && groupDepth_ == 0; }
+
 void SqlitePrefsStore::storeInt(std::string_view key, std::int32_t value) {
+  if (alreadySaved(view_.holdsInt(key, value))) return;
   view_.storeInt(key, value);
   change(key, value);
 }
 
 void SqlitePrefsStore::storeFloat(std::string_view key, float value) {
+  if (alreadySaved(view_.holdsFloat(key, value))) return;
   view_.storeFloat(key, value);
   change(key, value);
 }
 
 void SqlitePrefsStore::storeText(std::string_view key, std::string_view value) {
+  if (alreadySaved(view_.holdsText(key, value))) return;
   view_.storeText(key, value);
   change(key, std::string(value));
 }

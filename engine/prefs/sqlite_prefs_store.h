@@ -68,6 +68,7 @@ class SqlitePrefsStore final : public kv::PrefsStore {
   bool tryOpen(std::string& reason, int& code);
   void keepAsideLeftoverLog();
   void change(std::string_view key, Change value);
+  bool alreadySaved(bool viewHoldsIt) const;
   bool writeChange(const std::string& key, const Change& value);
 
   std::filesystem::path path_;

@@ -2,6 +2,9 @@
 // scene load and what survives it.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "fixture.h"
 #include "platform/animation.h"
 #include "platform/registry.h"
@@ -211,6 +214,57 @@ TEST_F(Scene, WorldTransformsComposeThroughParents) {
   child.setPosition({10, 5, -3});
   EXPECT_NEAR(child.position().y, 5, 1e-5);
   EXPECT_NEAR(child.position().z, -3, 1e-5);
+}
+
+// The world transform is composed in one walk down from the root. It must give the very same
+// floats as composing parent by parent (what the physics, the cameras and saved positions were
+// measured with), also past the depth the walk keeps without allocating.
+TEST_F(Scene, WorldTransformMatchesParentByParentCompositionBitForBit) {
+  std::vector<kv::Object> chain;
+  f.launch([&] {
+    kv::Object parent;
+    for (int i = 0; i < 40; ++i) {
+      const kv::Object o = kv::createObject("link " + std::to_string(i), parent);
+      const float t = static_cast<float>(i);
+      o.setLocalPosition({0.3f * t - 1.7f, 0.11f * t, 2.9f - 0.07f * t});
+      o.setLocalRotation(kv::Quat::angleAxis(13.0f + 7.0f * t, kv::normalized(kv::Vec3{1, 2.0f + t, -0.5f})));
+      o.setLocalScale({1.0f + 0.013f * t, 0.97f, i % 3 == 0 ? -1.1f : 1.05f});
+      chain.push_back(o);
+      parent = o;
+    }
+  });
+  engine::World& world = f.engine.world();
+  kv::Vec3 position = world.get(chain[0].id())->localPosition;
+  kv::Quat rotation = world.get(chain[0].id())->localRotation;
+  kv::Vec3 scale = world.get(chain[0].id())->localScale;
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    const engine::ObjectRecord& r = *world.get(chain[i].id());
+    if (i > 0) {
+      position = position + rotation.rotate({r.localPosition.x * scale.x, r.localPosition.y * scale.y, r.localPosition.z * scale.z});
+      rotation = rotation * r.localRotation;
+      scale = {scale.x * r.localScale.x, scale.y * r.localScale.y, scale.z * r.localScale.z};
+    }
+    const engine::WorldTransform t = world.worldTransform(chain[i].id());
+    SCOPED_TRACE("depth " + std::to_string(i));
+    EXPECT_EQ(t.position.x, position.x);
+    EXPECT_EQ(t.position.y, position.y);
+    EXPECT_EQ(t.position.z, position.z);
+    EXPECT_EQ(t.rotation.w, rotation.w);
+    EXPECT_EQ(t.rotation.x, rotation.x);
+    EXPECT_EQ(t.scale.y, scale.y);
+    EXPECT_EQ(t.scale.z, scale.z);
+    const kv::Vec3 alone = world.worldPosition(chain[i].id());
+    EXPECT_EQ(alone.x, position.x);
+    EXPECT_EQ(alone.z, position.z);
+    const kv::Quat turned = world.worldRotation(chain[i].id());
+    EXPECT_EQ(turned.y, rotation.y);
+    EXPECT_EQ(world.worldScale(chain[i].id()).x, scale.x);
+  }
+  kv::destroy(chain[0]);
+  f.frames(1);
+  const engine::WorldTransform gone = world.worldTransform(chain[5].id());
+  EXPECT_EQ(gone.position.x, 0);
+  EXPECT_EQ(gone.scale.x, 1);
 }
 
 }  // namespace

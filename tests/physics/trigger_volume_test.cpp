@@ -98,6 +98,31 @@ TEST_F(TriggerVolume, LevelGeometryAndOtherVolumesNeverEnter) {
   EXPECT_TRUE(entries.empty());
 }
 
+// Entries of one step come in the volumes' creation order. A volume made switched off enters
+// nothing until switched on; one made later in a place reserved earlier (a level's coin, made
+// when its level is first played) is ordered by that place, not by when it was made.
+TEST_F(TriggerVolume, EntriesComeInCreationOrderAlsoForAVolumeMadeLaterInAReservedPlace) {
+  constexpr UserId kEarly = 11, kMiddle = 12, kLate = 13;
+  const std::uint32_t reserved = world.reserveOrder();
+  const ColliderId middle = addBox(kMiddle, {2, 2, 2}, {0, 1, 0}, true, false);
+  const ColliderId off = world.addCollider(kLate, Shape::box({2, 2, 2}), at({0, 1, 0}), true, false, false);
+  addPlayer({0, 0, 0});
+  frame();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].triggerUserId, kMiddle) << "a volume made switched off was entered";
+
+  world.remove(middle);
+  world.addCollider(kEarly, Shape::box({2, 2, 2}), at({0, 1, 0}), true, false, true, reserved);
+  world.setEnabled(off, true);
+  addBox(kMiddle, {2, 2, 2}, {0, 1, 0}, true, false);
+  entries.clear();
+  frame();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].triggerUserId, kEarly);
+  EXPECT_EQ(entries[1].triggerUserId, kLate);
+  EXPECT_EQ(entries[2].triggerUserId, kMiddle);
+}
+
 TEST_F(TriggerVolume, SwitchingOffEndsTheEntrySoSwitchingBackOnEntersAgain) {
   const ColliderId volume = addBox(kVolume, {2, 2, 2}, {0, 1, 0}, true, false);
   const CharacterId player = addPlayer({0, 0, 0});

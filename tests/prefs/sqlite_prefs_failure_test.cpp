@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <string_view>
 
 #include "engine/prefs/sqlite_prefs_store.h"
 #include "full_disk.h"
@@ -49,6 +51,61 @@ TEST(SqlitePrefsFailure, AWriteTheFileRefusesIsKeptAndSavedAtTheNextWrite) {
   EXPECT_EQ(again.loadInt("Coin"), 20);
   EXPECT_FALSE(again.contains("Restart"));
   EXPECT_EQ(again.loadInt("HasCoins"), 2);
+}
+
+// Storing the value the file already holds (the start writes back the wallet and the volumes it
+// has just read) needs no transaction, so a busy file refuses nothing. Anything else is written:
+// another value, another type, -0 for 0, a key whose row could not be read, and any store while
+// refused changes wait, which carries them to the file.
+TEST(SqlitePrefsFailure, AStoreOfTheValueTheFileHoldsNeedsNoWriteAndAnythingElseIsWritten) {
+  TempFolder tmp;
+  const auto file = tmp / "prefs.sqlite";
+  {
+    engine::SqlitePrefsStore seed(file, {});
+    seed.storeInt("Coin", 10);
+    seed.storeFloat("music", 0.0f);
+    seed.storeText("LastTimeClicked", "639158040000000000");
+    seed.storeInt("SFX", 1);
+  }
+  ASSERT_EQ(RawDb(file).run("UPDATE prefs SET type = 9 WHERE key = 'SFX'"), "");
+  LogLines log;
+  engine::SqlitePrefsStore store(file, log.sink());
+  ASSERT_FALSE(store.contains("SFX"));
+  log.lines.clear();
+  RawDb other(file);
+  ASSERT_EQ(other.run("BEGIN EXCLUSIVE"), "");
+  store.storeInt("Coin", 10);
+  store.storeFloat("music", 0.0f);
+  store.storeText("LastTimeClicked", "639158040000000000");
+  EXPECT_FALSE(store.unsaved());
+  EXPECT_TRUE(log.lines.empty()) << log.joined();
+
+  struct Case {
+    const char* what;
+    std::function<void(engine::SqlitePrefsStore&)> store;
+  };
+  const Case cases[] = {
+      {"another value", [](engine::SqlitePrefsStore& s) { s.storeInt("Coin", 11); }},
+      {"another type", [](engine::SqlitePrefsStore& s) { s.storeFloat("Coin", 10.0f); }},
+      {"-0 for 0", [](engine::SqlitePrefsStore& s) { s.storeFloat("music", -0.0f); }},
+      {"a row that could not be read", [](engine::SqlitePrefsStore& s) { s.storeInt("SFX", 1); }},
+      {"a new key", [](engine::SqlitePrefsStore& s) { s.storeText("Name", ""); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::SqlitePrefsStore fresh(file, [](std::string_view) {});
+    fresh.storeInt("Coin", 10);  // as in the file: nothing to write
+    ASSERT_FALSE(fresh.unsaved());
+    c.store(fresh);
+    EXPECT_TRUE(fresh.unsaved());
+  }
+  // The store with a refused change left waiting: a store of a value the file holds carries it.
+  store.storeInt("Coin", 12);
+  ASSERT_TRUE(store.unsaved());
+  other.run("ROLLBACK");
+  store.storeFloat("music", 0.0f);
+  EXPECT_FALSE(store.unsaved());
+  EXPECT_EQ(RawDb(file).run("SELECT value FROM prefs WHERE key = 'Coin'"), "12");
 }
 
 // Between frames the store tries again without waiting: a frame is never held up by a file

@@ -5,7 +5,8 @@
 
 namespace engine::physics {
 
-ColliderId World::Impl::addCollider(UserId userId, const Shape& shape, const Pose& pose, bool trigger, bool moving) {
+ColliderId World::Impl::addCollider(UserId userId, const Shape& shape, const Pose& pose, bool trigger, bool moving, bool enabled,
+                                    std::uint32_t order) {
   if (!isFinite(pose)) {
     fail("physics: addCollider: the pose is not made of finite numbers");
     return {};
@@ -22,7 +23,7 @@ ColliderId World::Impl::addCollider(UserId userId, const Shape& shape, const Pos
   }
   c->kind = EntityKind::Collider;
   c->userId = userId;
-  c->serial = nextSerial++;
+  c->serial = order != 0 ? order : nextSerial++;
   c->trigger = trigger;
   c->moving = moving;
   c->group = group::colliderGroup(trigger, moving);
@@ -34,7 +35,8 @@ ColliderId World::Impl::addCollider(UserId userId, const Shape& shape, const Pos
   if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   c->body.setCollisionFlags(flags);
   c->body.forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-  insert(*c);
+  c->enabled = enabled;
+  if (enabled) insert(*c);
   return {handle};
 }
 

@@ -71,7 +71,8 @@ struct World::Impl final : BoundsRefresher {
   void flushBounds();
 
   // colliders (colliders.cpp)
-  ColliderId addCollider(UserId userId, const Shape& shape, const Pose& pose, bool trigger, bool moving);
+  ColliderId addCollider(UserId userId, const Shape& shape, const Pose& pose, bool trigger, bool moving, bool enabled,
+                         std::uint32_t order);
   void setColliderPose(ColliderRecord& c, const Pose& pose);
   bool setColliderShape(ColliderRecord& c, const Shape& shape);
   void setColliderEnabled(ColliderRecord& c, bool enabled);
