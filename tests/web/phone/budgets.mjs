@@ -125,11 +125,22 @@ try {
 
   // ---- the first frame: the game on a second visit against an empty WebGL2 page ----
   // Where the game's time goes: until its code and data are in and its runtime is ready, and
-  // from there (the game's own start: save, scene, renderer) to the first frame.
+  // from there (the game's own start: save, scene, renderer) to the first frame, step by step
+  // as the game logs it (app/web/web_game.cpp).
   const ready = [];
+  const steps = new Map();  // the game's own log of its start: step -> ms, each visit
   const firstFrame = async (url) => {
     const p = await browser.newPage();
     await p.setViewport(kPhone);
+    p.on('console', (m) => {
+      const line = m.text();
+      if (!line.startsWith('web: started ')) return;
+      const [started, after = ''] = line.slice('web: '.length).split(' after navigation, then ');
+      for (const [, name, ms] of `${started} ${after}`.matchAll(/ ?([a-z][a-z0-9 ]*?) (\d+) ms/g)) {
+        if (!steps.has(name)) steps.set(name, []);
+        steps.get(name).push(Number(ms));
+      }
+    });
     await p.evaluateOnNewDocument(() => {
       Object.defineProperty(window, 'Module', {
         configurable: true,
@@ -155,7 +166,8 @@ try {
   }
   const ratio = median(game) / median(empty);
   row('first menu frame, second visit', `${median(game).toFixed(0)} ms`, `${kStartRatio}x empty`, ratio <= kStartRatio,
-    `empty WebGL2 page ${median(empty).toFixed(0)} ms; ratio ${ratio.toFixed(2)}; the game's runtime ready at ${ready.length ? median(ready).toFixed(0) : '?'} ms (medians of ${kRepeats}: game ${game.map((t) => t.toFixed(0)).join('/')}, empty ${empty.map((t) => t.toFixed(0)).join('/')})`);
+    `empty WebGL2 page ${median(empty).toFixed(0)} ms; ratio ${ratio.toFixed(2)}; the game's runtime ready at ${ready.length ? median(ready).toFixed(0) : '?'} ms (medians of ${kRepeats}: game ${game.map((t) => t.toFixed(0)).join('/')}, empty ${empty.map((t) => t.toFixed(0)).join('/')}); ` +
+    `the game's start, medians: ${[...steps].map(([name, ms]) => `${name} ${median(ms)} ms`).join(', ')}`);
 } finally {
   await browser.close();
   await server.close();
