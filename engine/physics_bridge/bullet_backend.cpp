@@ -63,13 +63,13 @@ physics::Shape BulletBackend::colliderShape(kv::Vec3 worldScale, const ColliderC
   return {};
 }
 
-void BulletBackend::addCollider(kv::ObjectId id, bool moving) {
+void BulletBackend::addCollider(kv::ObjectId id, bool moving, const WorldTransform* known) {
   auto* c = world_.component<ColliderComponent>(id, kCollider);
   if (!c || c->backendId) return;
   // A character's own capsule is its mover's contact switch, not a second body.
   if (hasMover(id)) return;
   const physics::UserId user = userOf(id);
-  const WorldTransform at = world_.worldTransform(id);
+  const WorldTransform at = known ? *known : world_.worldTransform(id);
   const physics::Pose pose{at.position, at.rotation};
   const physics::Shape shape = colliderShape(at.scale, *c);
   ColliderInfo& info = colliderInfo_[id.slot];
@@ -250,8 +250,23 @@ void BulletBackend::syncSubtree(kv::ObjectId root) {
 }
 
 void BulletBackend::registerPending() {
-  for (kv::ObjectId id : pending_)
-    if (world_.alive(id)) addCollider(id, false);
+  // They come in creation order, a level's pieces side by side under their level: a parent's
+  // world transform is composed once for the children that follow, which nothing here moves.
+  kv::ObjectId parent{};
+  WorldTransform parentAt;
+  for (kv::ObjectId id : pending_) {
+    const ObjectRecord* r = world_.get(id);
+    if (!r) continue;
+    WorldTransform at{r->localPosition, r->localRotation, r->localScale};
+    if (world_.alive(r->parent)) {
+      if (!(r->parent == parent)) {
+        parent = r->parent;
+        parentAt = world_.worldTransform(parent);
+      }
+      at = parentAt.then(r->localPosition, r->localRotation, r->localScale);
+    }
+    addCollider(id, false, &at);
+  }
   pending_.clear();
 }
 
