@@ -28,9 +28,10 @@ BulletBackend::BulletBackend(World& world, physics::Settings settings) : world_(
 
 physics::UserId BulletBackend::userOf(kv::ObjectId id) {
   if (generations_.size() <= id.slot) {
-    // Every load hands the slots out in another order: sized for all the scene's slots at once,
-    // the tables reach their working size at the first load, not some loads later.
-    const std::size_t slots = std::max<std::size_t>(id.slot + 1, world_.slotCount());
+    // Every load hands the slots out in another order: sized for all the scene's slots at once
+    // (at a step, when the scene is built), the tables reach their working size at the first
+    // load, not some loads later.
+    const std::size_t slots = std::max<std::size_t>(id.slot + 1, world_.building() ? 0 : world_.slotCount());
     generations_.resize(slots, 0);
     colliderInfo_.resize(slots);
   }
