@@ -193,10 +193,7 @@ WorldTransform World::worldTransform(kv::ObjectId id) const {
   WorldTransform t{top->localPosition, top->localRotation, top->localScale};
   for (std::size_t i = depth - 1; i-- > 0;) {
     const ObjectRecord* n = chain[i];
-    const kv::Vec3 scaled{n->localPosition.x * t.scale.x, n->localPosition.y * t.scale.y, n->localPosition.z * t.scale.z};
-    t.position = t.position + t.rotation.rotate(scaled);
-    t.rotation = t.rotation * n->localRotation;
-    t.scale = {t.scale.x * n->localScale.x, t.scale.y * n->localScale.y, t.scale.z * n->localScale.z};
+    t = t.then(n->localPosition, n->localRotation, n->localScale);
   }
   return t;
 }

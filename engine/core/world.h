@@ -68,6 +68,14 @@ struct WorldTransform {
   kv::Vec3 position{};
   kv::Quat rotation{};
   kv::Vec3 scale{1, 1, 1};
+
+  // A child's world transform from its parent's and its own local one: the one step every
+  // composition down the tree takes, so any way of reaching a transform gives the same floats.
+  WorldTransform then(kv::Vec3 localPosition, kv::Quat localRotation, kv::Vec3 localScale) const {
+    const kv::Vec3 scaled{localPosition.x * scale.x, localPosition.y * scale.y, localPosition.z * scale.z};
+    return {position + rotation.rotate(scaled), rotation * localRotation,
+            {scale.x * localScale.x, scale.y * localScale.y, scale.z * localScale.z}};
+  }
 };
 
 class World {

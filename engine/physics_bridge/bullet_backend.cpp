@@ -28,9 +28,10 @@ BulletBackend::BulletBackend(World& world, physics::Settings settings) : world_(
 
 physics::UserId BulletBackend::userOf(kv::ObjectId id) {
   if (generations_.size() <= id.slot) {
-    // Every load hands the slots out in another order: sized for all the scene's slots at once,
-    // the tables reach their working size at the first load, not some loads later.
-    const std::size_t slots = std::max<std::size_t>(id.slot + 1, world_.slotCount());
+    // Every load hands the slots out in another order: sized for all the scene's slots at once
+    // (at a step, when the scene is built), the tables reach their working size at the first
+    // load, not some loads later.
+    const std::size_t slots = std::max<std::size_t>(id.slot + 1, world_.building() ? 0 : world_.slotCount());
     generations_.resize(slots, 0);
     colliderInfo_.resize(slots);
   }
@@ -63,13 +64,13 @@ physics::Shape BulletBackend::colliderShape(kv::Vec3 worldScale, const ColliderC
   return {};
 }
 
-void BulletBackend::addCollider(kv::ObjectId id, bool moving) {
+void BulletBackend::addCollider(kv::ObjectId id, bool moving, const WorldTransform* known) {
   auto* c = world_.component<ColliderComponent>(id, kCollider);
   if (!c || c->backendId) return;
   // A character's own capsule is its mover's contact switch, not a second body.
   if (hasMover(id)) return;
   const physics::UserId user = userOf(id);
-  const WorldTransform at = world_.worldTransform(id);
+  const WorldTransform at = known ? *known : world_.worldTransform(id);
   const physics::Pose pose{at.position, at.rotation};
   const physics::Shape shape = colliderShape(at.scale, *c);
   ColliderInfo& info = colliderInfo_[id.slot];
@@ -250,8 +251,23 @@ void BulletBackend::syncSubtree(kv::ObjectId root) {
 }
 
 void BulletBackend::registerPending() {
-  for (kv::ObjectId id : pending_)
-    if (world_.alive(id)) addCollider(id, false);
+  // They come in creation order, a level's pieces side by side under their level: a parent's
+  // world transform is composed once for the children that follow, which nothing here moves.
+  kv::ObjectId parent{};
+  WorldTransform parentAt;
+  for (kv::ObjectId id : pending_) {
+    const ObjectRecord* r = world_.get(id);
+    if (!r) continue;
+    WorldTransform at{r->localPosition, r->localRotation, r->localScale};
+    if (world_.alive(r->parent)) {
+      if (!(r->parent == parent)) {
+        parent = r->parent;
+        parentAt = world_.worldTransform(parent);
+      }
+      at = parentAt.then(r->localPosition, r->localRotation, r->localScale);
+    }
+    addCollider(id, false, &at);
+  }
   pending_.clear();
 }
 

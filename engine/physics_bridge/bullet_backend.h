@@ -30,7 +30,8 @@ class BulletBackend : public PhysicsBackend {
   physics::UserId userOf(kv::ObjectId id);
 
  private:
-  void addCollider(kv::ObjectId id, bool moving);
+  // `known`: the object's world transform when the caller has it already
+  void addCollider(kv::ObjectId id, bool moving, const WorldTransform* known = nullptr);
   void registerPending();
   void removeCollider(kv::ObjectId id, ColliderComponent& c);
   bool deferred(kv::ObjectId id) const;  // noted at a step while switched off, not made yet
