@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/file_descriptor.h"
 #include "engine/core/safe_read.h"
 
 namespace engine::sounds {
@@ -68,20 +69,6 @@ std::optional<Layout> layoutOf(std::size_t size, const Peek& peek, std::string& 
   return std::nullopt;
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 bool readAt(int fd, std::size_t at, std::size_t n, unsigned char* out) {
   while (n > 0) {
     const ssize_t got = ::pread(fd, out, n, off_t(at));
@@ -121,7 +108,7 @@ std::optional<Pcm> readWav(const std::filesystem::path& path, std::string& probl
 
 std::optional<ClipLength> readWavLength(const std::filesystem::path& path, std::string& problem) {
   // Refused as readSmallFile refuses for readWav, without waiting on a FIFO.
-  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   struct stat st {};
   if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
     problem = std::string("cannot be opened (") + std::strerror(errno) + ")";

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/file_descriptor.h"
+
 namespace engine {
 namespace {
 
@@ -21,20 +23,6 @@ const char* kindOf(mode_t mode) {
   return "is not a regular file";
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& why,
@@ -43,7 +31,7 @@ std::optional<std::string> readSmallFile(const std::filesystem::path& path, std:
   ReadRefusal& kind = refusal ? *refusal : ignored;
   kind = ReadRefusal::None;
   // Non-blocking: opening a FIFO for reading would otherwise wait for a writer forever.
-  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (fd.get() < 0) {
     kind = ReadRefusal::CannotOpen;
     why = std::string("cannot be opened (") + std::strerror(errno) + ")";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bake_damage.h"
 #include "engine/render/font_atlas.h"
 #include "engine/render/renderer.h"
 #include "temp_folder.h"
@@ -89,26 +90,12 @@ TEST_F(FontCache, SecondStartReadsTheFirstStartsBakeBack) {
 }
 
 TEST_F(FontCache, DamagedOrStaleCacheIsBakedAfreshAndRewritten) {
-  struct Damage {
-    const char* what;
-    std::function<std::string(std::string)> apply;
-  };
-  const Damage damages[] = {
-      {"empty", [](std::string) { return std::string(); }},
-      {"cut in half", [](std::string b) { return b.substr(0, b.size() / 2); }},
-      {"one pixel changed",
-       [](std::string b) {
-         b[b.size() / 2] ^= 0x10;
-         return b;
-       }},
-      {"a byte more", [](std::string b) { return b + "x"; }},
-      {"another program's file", [](std::string b) { return std::string(b.size(), 'Z'); }},
-  };
+  const std::vector<BakeDamage> damages = bakeDamages();
   const fs::path cache = dir_ / "font-atlas.bin";
   FontAtlas seed;
   ASSERT_TRUE(bake(seed, cache));
   const std::string good = readAll(cache);
-  for (const Damage& d : damages) {
+  for (const BakeDamage& d : damages) {
     SCOPED_TRACE(d.what);
     writeAll(cache, d.apply(good));
     FontAtlas atlas;

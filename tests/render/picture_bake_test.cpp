@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bake_damage.h"
 #include "engine/render/bake_file.h"
 #include "engine/render/icon_pictures.h"
 #include "temp_folder.h"
@@ -65,22 +66,9 @@ TEST_F(PictureBake, AnythingButTheWholeBakeIsPassedOver) {
   const fs::path file = dir_ / "pictures.bake";
   ASSERT_EQ(keepPictures(*painted_, file.string(), 32), "");
   const std::string good = readAll(file);
-  struct Damage {
-    const char* what;
-    std::function<std::string(std::string)> apply;
-  };
-  const Damage damages[] = {
-      {"empty", [](std::string) { return std::string(); }},
-      {"cut in half", [](std::string b) { return b.substr(0, b.size() / 2); }},
-      {"one pixel changed",
-       [](std::string b) {
-         b[b.size() / 2] ^= 0x10;
-         return b;
-       }},
-      {"a byte more", [](std::string b) { return b + "x"; }},
-      {"the fonts' bake's tag", [](std::string b) { return "KVFA" + b.substr(4); }},
-  };
-  for (const Damage& d : damages) {
+  std::vector<BakeDamage> damages = bakeDamages();
+  damages.push_back({"the fonts' bake's tag", [](std::string b) { return "KVFA" + b.substr(4); }});
+  for (const BakeDamage& d : damages) {
     SCOPED_TRACE(d.what);
     writeAll(file, d.apply(good));
     EXPECT_FALSE(read(file));
