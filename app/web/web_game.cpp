@@ -33,6 +33,8 @@ EM_JS(void, karvelo_page_ended, (int wentBack), { if (Module.karveloEnded) Modul
 
 void frameOf(void* game) { static_cast<WebGame*>(game)->tick(); }
 
+constexpr const char* kNoShaders = "the game's shaders do not build on this browser's WebGL2";
+
 constexpr const char* kNoSave =
     "Your progress cannot be saved in this browser (private browsing, or its storage is full or "
     "blocked). You can play; what you do is lost when the page closes.";
@@ -86,7 +88,7 @@ void WebGame::open(BrowserStorage::State storage) {
   renderer_ = engine::render::Renderer::start(*surface_, ro);
   step("renderer");
   if (!renderer_) {
-    karvelo_page_failed("renderer", "the game's shaders do not build on this browser's WebGL2");
+    karvelo_page_failed("renderer", kNoShaders);
     return;
   }
   if (!renderer_->ui().fonts().fromCache()) logLine("web: the packed fonts' bake did not fit; the fonts were baked at start");
@@ -126,7 +128,7 @@ void WebGame::open(BrowserStorage::State storage) {
   session_->start(1.0f / 60);
   step("scene 0");
   if (!renderer_->settle()) {
-    karvelo_page_failed("renderer", "the game's shaders do not build on this browser's WebGL2");
+    karvelo_page_failed("renderer", kNoShaders);
     return;
   }
   step("shaders");

@@ -28,13 +28,12 @@ using engine::AdKind;
 using Outcome = engine::SimulatedAdSettings::ShowOutcome;
 constexpr float kDt = 1.0f / 60;
 
-using adtest::AdPump;
+using adtest::AdWorld;
 
-class ControllerTest : public ::testing::Test {
+class ControllerTest : public ::testing::Test, protected AdWorld {
  protected:
   ControllerTest() {
     registerAdsClasses();
-    engine.addSystem(&pump);
     engine.setSceneBuilder([this] {
       if (build) build();
     });
@@ -77,12 +76,6 @@ class ControllerTest : public ::testing::Test {
     return n;
   }
 
-  engine::LogBook log;
-  engine::ScriptedApp app{log};
-  engine::MemoryPrefsStore prefs;
-  engine::SimulatedAdClient client{[this] { return app.online; }, [this](std::string_view l) { log.add(l); }};
-  AdPump pump{client};
-  engine::Engine engine{{&prefs, &app, &client}};
   std::function<void()> build;
 };
 

@@ -63,7 +63,7 @@ struct GUIevents : kv::BehaviourOf<GUIevents> {
   static void describe(kv::ClassBuilder<GUIevents>& c) { c.op("Revive", &GUIevents::Revive); }
 };
 
-using adtest::AdPump;
+using adtest::AdWorld;
 
 enum class Mode { Menu, Play };
 enum class Panel { None, GameOver, Victory };
@@ -73,7 +73,7 @@ constexpr std::uint64_t kTicksPerSecond = 10000000ULL;
 constexpr float kDt = 1.0f / 60;
 
 // Scene 0 cut down to what the ad controllers touch.
-class AdScene : public ::testing::Test {
+class AdScene : public ::testing::Test, protected AdWorld {
  protected:
   AdScene() {
     registerAdsClasses();
@@ -81,7 +81,6 @@ class AdScene : public ::testing::Test {
     kv::registerClass<GameManager>();
     kv::registerClass<GUIevents>();
     app.clock = kStart;
-    engine.addSystem(&pump);
     engine.setSceneBuilder([this] { build(); });
   }
 
@@ -147,12 +146,6 @@ class AdScene : public ::testing::Test {
 
   Mode mode = Mode::Menu;
   Panel panel = Panel::None;
-  engine::LogBook log;
-  engine::ScriptedApp app{log};
-  engine::MemoryPrefsStore prefs;
-  engine::SimulatedAdClient client{[this] { return app.online; }, [this](std::string_view l) { log.add(l); }};
-  AdPump pump{client};
-  engine::Engine engine{{&prefs, &app, &client}};
   kv::Object menu, hud, notice;
   kv::Button rewardButton, bonusButton;
 };

@@ -55,15 +55,7 @@ class HudLayout : public WindowTest {
 
   void expectControlsApart(const char* when) {
     SCOPED_TRACE(when);
-    std::vector<Control> controls;
-    std::vector<kv::Object> open{at("@GameManager.MainCanvas")};
-    while (!open.empty()) {
-      const kv::Object o = open.back();
-      open.pop_back();
-      if (!o.activeInHierarchy()) continue;
-      if (o.get<kv::Button>() || o.get<kv::Slider>() || o.get<kv::Joystick>()) controls.push_back({o.name(), referenceRect(o)});
-      for (int i = 0; i < o.childCount(); ++i) open.push_back(o.child(i));
-    }
+    const std::vector<Control> controls = pressable(at("@GameManager.MainCanvas"));
     ASSERT_GE(controls.size(), 9u) << "pause, joystick, light, eagle vision, three power-ups, restart, menu";
     const float width = game().renderer().ui().referenceWidth();
     for (std::size_t i = 0; i < controls.size(); ++i) {
