@@ -6,6 +6,7 @@
 // component and behave the same way.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,7 +132,14 @@ class Object {
 };
 
 // scene-wide operations
-Object createObject(std::string name, Object parent = {});       // active, at the parent's origin
+Object createObject(std::string name, Object parent = {});  // active, at the parent's origin
+// Scene building, for a big part of the scene that may never be used (a level not played):
+// `build` makes the object's children the first time they are needed. They are there, in the
+// order `build` makes them, before anything sees below the object: its children, a search or a
+// copy through it, an object made under it, its coming on in the hierarchy (they come on with
+// it). Until then it has none, and nothing below it runs. An object on in the hierarchy is built
+// at once. `build` runs as scene building does: hooks wait until its objects come on.
+void deferChildren(Object object, std::function<void(Object)> build);
 Object instantiate(Object templ, Vec3 position, Quat rotation);  // copy of the whole subtree, a root
 Object instantiate(Object templ, Vec3 position, Quat rotation, Object parent);
 void destroy(Object object);                            // at the end of this frame

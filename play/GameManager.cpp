@@ -93,9 +93,7 @@ void GameManager::onBegin() {
   winningStars = keys::load(keys::StarsCollected);
   runLoaded_ = true;
 
-  kv::PrefsStore& prefs = kv::prefs();
-  for (const kv::Object& o : CoinObjects)
-    if (o && prefs.contains(keys::collected(o))) kv::destroy(o);
+  removeTaken(CoinObjects);
 
   starscoinss = 0;
   startMusicAndLatePowerUps(CheckpointIndex);
@@ -166,6 +164,21 @@ void GameManager::placeCharacter() {
     levels.child(static_cast<int>(n)).setActive(chosen);
     if (chosen) player.setPosition(levelCheckPoints[n].position());
   }
+}
+
+// One-time coins taken in earlier runs stay taken, in every level.
+void GameManager::removeTaken(const std::vector<kv::Object>& oneTimeCoins) {
+  kv::PrefsStore& prefs = kv::prefs();
+  for (const kv::Object& o : oneTimeCoins)
+    if (o && prefs.contains(keys::collected(o))) kv::destroy(o);
+}
+
+// A level built after set-up began (the next level, reached by continuing) loses its taken
+// one-time coins at once, as the levels built before it lost theirs at set-up.
+void GameManager::levelBuilt(const std::vector<kv::Object>& oneTimeCoins, kv::Object tutorialCoin) {
+  if (tutorialCoin) CoinTutorial = tutorialCoin;
+  CoinObjects.insert(CoinObjects.end(), oneTimeCoins.begin(), oneTimeCoins.end());
+  if (runLoaded_) removeTaken(oneTimeCoins);
 }
 
 // Collectibles taken in earlier runs are remembered under their own names.

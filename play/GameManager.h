@@ -62,6 +62,10 @@ class GameManager : public kv::BehaviourOf<GameManager> {
   void onAppQuit() override;
   void onAppPause(bool paused) override;
 
+  // A level's pieces are built when it first comes on or is looked into (content/scene): its
+  // one-time coins join CoinObjects then, and the level holding the tutorial coin hands it over.
+  void levelBuilt(const std::vector<kv::Object>& oneTimeCoins, kv::Object tutorialCoin);
+
   // Plays a clip once at a world position through the sound pool.
   void PlaySound(kv::AudioClip Sound, kv::Vec3 OwnerPos);
 
@@ -77,5 +81,6 @@ class GameManager : public kv::BehaviourOf<GameManager> {
   void startMusicAndLatePowerUps(std::int32_t levelNumber);
   void placeCharacter();
   void removeCollected();
+  static void removeTaken(const std::vector<kv::Object>& oneTimeCoins);
   void prepareHud(std::int32_t levelNumber);
 };

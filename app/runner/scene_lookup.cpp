@@ -112,7 +112,7 @@ bool SceneLookup::staticValue(const MemberRef& ref, kv::FieldValue& out, std::st
 }
 
 kv::Object SceneLookup::liveChild(kv::Object parent, int index) const {
-  const engine::ObjectRecord* r = world_.get(parent.id());
+  const engine::ObjectRecord* r = withChildren(parent);
   if (!r) return {};
   int n = 0;
   for (kv::ObjectId c : r->children) {
@@ -123,7 +123,7 @@ kv::Object SceneLookup::liveChild(kv::Object parent, int index) const {
 }
 
 int SceneLookup::liveChildCount(kv::Object object) const {
-  const engine::ObjectRecord* r = world_.get(object.id());
+  const engine::ObjectRecord* r = withChildren(object);
   if (!r) return 0;
   int n = 0;
   for (kv::ObjectId c : r->children) n += exists(kv::Object(c)) ? 1 : 0;
@@ -131,7 +131,7 @@ int SceneLookup::liveChildCount(kv::Object object) const {
 }
 
 std::string SceneLookup::childList(kv::Object parent) const {
-  const engine::ObjectRecord* r = world_.get(parent.id());
+  const engine::ObjectRecord* r = withChildren(parent);
   std::string out;
   int n = 0;
   if (r)
@@ -194,7 +194,7 @@ SceneLookup::Found SceneLookup::resolve(const Path& path) const {
     if (step.kind == PathStep::Kind::Index) {
       next = liveChild(at, static_cast<int>(step.index));
     } else {
-      const engine::ObjectRecord* r = world_.get(at.id());
+      const engine::ObjectRecord* r = withChildren(at);
       std::size_t tagged = 0;
       for (kv::ObjectId c : r->children) {
         const engine::ObjectRecord* cr = world_.get(c);
@@ -221,7 +221,7 @@ SceneLookup::Found SceneLookup::resolve(const Path& path) const {
 }
 
 kv::Behaviour* SceneLookup::behaviourBelow(kv::Object object, std::string_view className) const {
-  engine::ObjectRecord* r = world_.get(object.id());
+  engine::ObjectRecord* r = withChildren(object);
   if (!r || r->pendingDestroy) return nullptr;
   for (engine::BehaviourSlot& s : r->behaviours)
     if (s.behaviour && s.behaviour->className() == className) return s.behaviour.get();
@@ -231,7 +231,7 @@ kv::Behaviour* SceneLookup::behaviourBelow(kv::Object object, std::string_view c
 }
 
 kv::Object SceneLookup::componentBelow(kv::Object object, kv::ComponentKind kind) const {
-  const engine::ObjectRecord* r = world_.get(object.id());
+  const engine::ObjectRecord* r = withChildren(object);
   if (!r || r->pendingDestroy) return {};
   if (r->components[static_cast<std::size_t>(kind)]) return object;
   for (kv::ObjectId c : r->children)

@@ -1,6 +1,7 @@
 // The play part of scene 0: the level containers read from the level files, the character
 // skins, the camera rig, the lights, the sounds and the play-mode manager with its pool.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -308,23 +309,38 @@ struct LevelSet {
   float width = 0;  // of the grid, for placing the next container
 };
 
+// The first level, in level order, with a tutorial coin: its first one is the record's.
+std::size_t tutorialCoinLevel(const LevelDirectory& dir) {
+  for (std::size_t n = 0; n < dir.levels.size(); ++n)
+    if (const LevelData* level = std::get_if<LevelData>(&dir.levels[n]))
+      for (const LevelEntity& e : level->entities)
+        if (e.kind == EntityKind::TutorialCoin) return n;
+  return dir.levels.size();
+}
+
 // Every level keeps its place: a refused or missing file gives an empty container, with its
 // camera at the container's origin and no start point.
-void buildLevels(Scene0& s, GameManager& record) {
+//
+// A level's pieces are built when it first comes on or something looks into it (its
+// container defers them): a start shows the menu, and a run plays one level or the few after
+// it, so most levels are never built at all. Everything set-up and the menu take from a
+// level (its start, its span, its goal, its camera) comes from its file, now. The level with
+// the tutorial coin (the tutorial) is built at once.
+void buildLevels(Scene0& s) {
   s.levels = kv::createObject("levels", s.levelss);
   const kv::Object checkPoints = kv::createObject("CheckPoints", s.levelss);
   const kv::Object cameras = kv::createObject("Overview Cameras", s.levelss);
-  const LevelDirectory dir = loadLevelDirectory(levelFolder());
-  for (const ParseError& p : dir.problems) kv::log(describe(p));
+  const auto dir = std::make_shared<const LevelDirectory>(loadLevelDirectory(levelFolder()));
+  for (const ParseError& p : dir->problems) kv::log(describe(p));
+  const std::size_t tutorialLevel = tutorialCoinLevel(*dir);
 
-  LevelOutput found;
   float x = 0;
-  for (std::size_t n = 0; n < dir.levels.size(); ++n) {
+  for (std::size_t n = 0; n < dir->levels.size(); ++n) {
     const int number = static_cast<int>(n);
     const kv::Object container = kv::createObject(objectName(number, "level", 1), s.levels);
     container.setPosition({x, 0, 0});
-    const LevelData* level = std::get_if<LevelData>(&dir.levels[n]);
-    if (!level) kv::log(describe(std::get<ParseError>(dir.levels[n])));
+    const LevelData* level = std::get_if<LevelData>(&dir->levels[n]);
+    if (!level) kv::log(describe(std::get<ParseError>(dir->levels[n])));
     s.refusedLevels.push_back(level == nullptr);
 
     // A refused level has no start point: nothing may enter it (the menu locks its button,
@@ -346,23 +362,30 @@ void buildLevels(Scene0& s, GameManager& record) {
     s.overviewCameras.push_back(camera);
 
     Scene0::LevelSpan span{container.position(), container.position(), {}};
+    container.setActive(false);  // set-up switches on the one being played
     if (level) {
-      LevelBuilder(container, *level, found).build();
+      const auto build = [dir, n, keepsTutorialCoin = n == tutorialLevel, manager = s.manager](kv::Object c) {
+        LevelOutput built;
+        LevelBuilder(c, std::get<LevelData>(dir->levels[n]), built).build();
+        if (GameManager* record = manager.behaviour<GameManager>())
+          record->levelBuilt(built.oneTimeCoins, keepsTutorialCoin ? built.tutorialCoin : kv::Object{});
+      };
+      // The record holds the tutorial coin from the start, whichever level is played.
+      if (n == tutorialLevel) build(container);
+      else kv::deferChildren(container, build);
       span.high = container.position() + kv::Vec3{static_cast<float>(level->grid.columns) * level->grid.cellSize, 0,
                                                   static_cast<float>(level->grid.rows) * level->grid.cellSize};
-      for (int c = 0; c < container.childCount() && !span.goal; ++c)
-        if (container.child(c).compareTag("win")) span.goal = container.child(c);
+      // the goal stands where the builder will put the first "win" piece
+      for (const LevelEntity& e : level->entities)
+        if (e.kind == EntityKind::Goal) {
+          span.goal = container.position() + e.position;
+          break;
+        }
       x += static_cast<float>(level->grid.columns) * level->grid.cellSize;
     }
     s.levelSpans.push_back(span);
     x += kLevelGap;
-    container.setActive(false);  // set-up switches on the one being played
   }
-  record.levels = s.levels;
-  record.levelCheckPoints = s.checkPoints;
-  record.cameras = s.overviewCameras;
-  record.CoinObjects = found.oneTimeCoins;
-  record.CoinTutorial = found.tutorialCoin;
 }
 
 // ---- characters ----
@@ -457,7 +480,10 @@ void buildPlay(Scene0& s) {
   record.clips = sounds.table;
   record.musicLevels = sounds.music;
 
-  buildLevels(s, record);
+  buildLevels(s);
+  record.levels = s.levels;
+  record.levelCheckPoints = s.checkPoints;
+  record.cameras = s.overviewCameras;
 
   s.levelLight = wholeLevelLight("Level Light", s.levelss, {1.0f, 0.97f, 0.9f, 1}, 1.0f);
   s.powerLight = wholeLevelLight("Power Light", s.levelss, {0.95f, 0.95f, 1.0f, 1}, 1.1f);

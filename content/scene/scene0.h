@@ -2,6 +2,7 @@
 // buildScene0() runs at every scene load. It creates the main roots in scene order, in
 // menu mode, then each part fills its roots; references across parts go through Scene0.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,8 @@ struct Scene0 {
   std::vector<kv::Object> overviewCameras;
   std::vector<bool> refusedLevels;  // level N's file was refused: its container is empty
   struct LevelSpan {
-    kv::Vec3 low, high;  // the grid's corners, floor top
-    kv::Object goal;     // the "win" trigger, or empty
+    kv::Vec3 low, high;            // the grid's corners, floor top
+    std::optional<kv::Vec3> goal;  // where the "win" trigger stands, if the level has one
   };
   std::vector<LevelSpan> levelSpans;  // of level N, for framing its overview camera
   kv::Object levelLight;              // GameManager.lightt, the light shown at victory

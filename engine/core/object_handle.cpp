@@ -12,6 +12,13 @@ namespace {
 engine::World* world() { return engine::Engine::worldInCharge(); }
 engine::ObjectRecord* rec(kv::ObjectId id) { return world() ? world()->get(id) : nullptr; }
 const std::string kEmpty;
+// for a look at an object's children: the ones it was still to have are built first
+engine::ObjectRecord* withChildren(kv::ObjectId id) {
+  engine::World* w = world();
+  if (!w) return nullptr;
+  w->buildDeferred(id);
+  return w->get(id);
+}
 }  // namespace
 
 namespace kv {
@@ -54,16 +61,16 @@ void Object::setParent(Object parent, bool keepWorld) const {
   if (rec(id_)) world()->setParent(id_, parent.id_, keepWorld);
 }
 int Object::childCount() const {
-  auto* r = rec(id_);
+  auto* r = withChildren(id_);
   return r ? static_cast<int>(r->children.size()) : 0;
 }
 Object Object::child(int index) const {
-  auto* r = rec(id_);
+  auto* r = withChildren(id_);
   if (!r || index < 0 || index >= static_cast<int>(r->children.size())) return {};
   return Object(r->children[static_cast<std::size_t>(index)]);
 }
 Object Object::childNamed(std::string_view name, const char* callerFile, int callerLine) const {
-  auto* r = rec(id_);
+  auto* r = withChildren(id_);
   if (!r) return {};
   for (ObjectId c : r->children)
     if (auto* cr = rec(c); cr && cr->name == name) return Object(c);
@@ -153,6 +160,11 @@ Behaviour* Object::attach(Behaviour* created) const {
   std::unique_ptr<Behaviour> owned(created);
   if (!rec(id_)) return nullptr;  // `owned` frees it
   return world()->attach(id_, std::move(owned));
+}
+
+void deferChildren(Object object, std::function<void(Object)> build) {
+  if (!world() || !build) return;
+  world()->deferChildren(object.id(), [build = std::move(build)](ObjectId id) { build(Object(id)); });
 }
 
 Object createObject(std::string name, Object parent) {

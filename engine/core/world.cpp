@@ -23,6 +23,7 @@ World::World() { slots_.reserve(65536); }
 World::~World() = default;
 
 kv::ObjectId World::create(std::string name, kv::ObjectId parent) {
+  buildDeferred(parent);  // a new child comes after the ones the parent was to have
   std::uint32_t slot;
   const bool reused = !free_.empty();
   if (reused) {
@@ -40,6 +41,7 @@ kv::ObjectId World::create(std::string name, kv::ObjectId parent) {
   r.movedMark = 0;
   r.name = std::move(name);
   r.activeSelf = true;
+  r.deferred = false;
   if (reused) {
     r.tag = "Untagged";
     r.children.clear();
@@ -106,6 +108,10 @@ void World::setActiveInHierarchyRecursive(kv::ObjectId id, bool parentActive, st
   ObjectRecord* r = get(id);
   if (!r) return;
   const bool now = parentActive && r->activeSelf;
+  if (now && r->deferred) {
+    buildDeferredNow(id);  // built while still off, so its children come on below with it
+    r = get(id);
+  }
   if (now != r->activeInHierarchy) {
     r->activeInHierarchy = now;
     if (now) becameActive.push_back(id);
@@ -261,15 +267,46 @@ const std::vector<kv::ObjectId>& World::objectsWith(kv::ComponentKind kind) {
   return list;
 }
 
-kv::ObjectId World::findComponent(kv::ObjectId id, kv::ComponentKind kind) const {
+kv::ObjectId World::findComponent(kv::ObjectId id, kv::ComponentKind kind) {
   const ObjectRecord* r = get(id);
   if (!r) return {};
   if (r->components[static_cast<std::size_t>(kind)]) return id;
-  for (kv::ObjectId c : r->children) {
-    const kv::ObjectId found = findComponent(c, kind);
+  buildDeferred(id);
+  for (std::size_t i = 0; i < get(id)->children.size(); ++i) {
+    const kv::ObjectId found = findComponent(get(id)->children[i], kind);
     if (found.generation) return found;
   }
   return {};
+}
+
+void World::deferChildren(kv::ObjectId id, std::function<void(kv::ObjectId)> build) {
+  const ObjectRecord* r = get(id);
+  if (!r || !build) return;
+  if (r->activeInHierarchy) {
+    build(id);  // nothing to wait for: made as any child is, hooks and all
+    return;
+  }
+  buildDeferred(id);  // a second builder adds after what the first one builds
+  deferred_.emplace_back(id, std::move(build));
+  get(id)->deferred = true;
+}
+
+void World::buildDeferredNow(kv::ObjectId id) {
+  const auto at = std::find_if(deferred_.begin(), deferred_.end(), [id](const auto& d) { return d.first == id; });
+  get(id)->deferred = false;
+  if (at == deferred_.end()) return;
+  const std::function<void(kv::ObjectId)> build = std::move(at->second);
+  deferred_.erase(at);
+  const bool wasBuilding = building_;
+  building_ = true;
+  build(id);
+  building_ = wasBuilding;
+}
+
+void World::buildDeferredBelow(kv::ObjectId id) {
+  if (deferred_.empty() || !alive(id)) return;
+  buildDeferred(id);
+  for (std::size_t i = 0; i < get(id)->children.size(); ++i) buildDeferredBelow(get(id)->children[i]);
 }
 
 void World::removeObserver(ComponentObserver* o) { std::erase(observers_, o); }
@@ -423,6 +460,7 @@ kv::ObjectId World::copySubtree(kv::ObjectId src, kv::ObjectId parent) {
 
 kv::ObjectId World::instantiate(kv::ObjectId templ, kv::Vec3 position, kv::Quat rotation, kv::ObjectId parent) {
   if (!alive(templ)) return {};
+  buildDeferredBelow(templ);  // a copy has everything its template was to have
   const bool wasBuilding = building_;
   building_ = true;  // no hooks until the whole copy exists
   const kv::ObjectId id = copySubtree(templ, parent);
@@ -472,6 +510,8 @@ void World::destroyNow(kv::ObjectId id, bool detach) {
     else std::erase(roots_, id);
   }
   r = get(id);
+  if (r->deferred) std::erase_if(deferred_, [id](const auto& d) { return d.first == id; });
+  r->deferred = false;
   r->alive = false;
   frameOrderDirty_ = true;
   // The slot is reused by whatever is created next, in another order at every load: a slot
@@ -529,6 +569,7 @@ void World::destroyAllNow() {
   pendingDestroy_.clear();
   pendingBegins_.clear();
   missesSeen_.clear();
+  deferred_.clear();
   frameOrderDirty_ = true;
 }
 

@@ -35,6 +35,7 @@ struct ObjectRecord {
   std::string tag = "Untagged";
   bool activeSelf = true;
   bool activeInHierarchy = false;
+  bool deferred = false;        // its children are still to be built (World::deferChildren)
   std::uint64_t movedMark = 0;  // the move epoch in which it last went on the moved list
   kv::ObjectId parent{};
   std::vector<kv::ObjectId> children;
@@ -73,7 +74,8 @@ struct WorldTransform {
   // composition down the tree takes, so any way of reaching a transform gives the same floats.
   WorldTransform then(kv::Vec3 localPosition, kv::Quat localRotation, kv::Vec3 localScale) const {
     const kv::Vec3 scaled{localPosition.x * scale.x, localPosition.y * scale.y, localPosition.z * scale.z};
-    return {position + rotation.rotate(scaled), rotation * localRotation,
+    return {position + rotation.rotate(scaled),
+            rotation * localRotation,
             {scale.x * localScale.x, scale.y * localScale.y, scale.z * localScale.z}};
   }
 };
@@ -100,6 +102,20 @@ class World {
   void setParent(kv::ObjectId id, kv::ObjectId parent, bool keepWorld);
   void setActive(kv::ObjectId id, bool active);
   kv::ObjectId instantiate(kv::ObjectId templ, kv::Vec3 position, kv::Quat rotation, kv::ObjectId parent);
+
+  // Children built the first time they are needed. Until then the object has none; they are
+  // built, in the order `build` makes them, before anything sees below the object: when it
+  // comes on in the hierarchy (before its switching on reaches them, so they come on with it,
+  // in scene order), when an object is made under it, when it is copied, when a search below
+  // an ancestor reaches it, and through buildDeferred for a look at its children. The world
+  // is building while `build` runs, so no hook runs from it. An object already on in the
+  // hierarchy is built at once. Destroying the object drops `build` unrun.
+  void deferChildren(kv::ObjectId id, std::function<void(kv::ObjectId)> build);
+  void buildDeferred(kv::ObjectId id) {
+    if (ObjectRecord* r = get(id); r && r->deferred) buildDeferredNow(id);
+  }
+  void buildDeferredBelow(kv::ObjectId id);  // the object and everything under it
+  std::size_t deferredCount() const { return deferred_.size(); }
   void destroy(kv::ObjectId id, double delaySeconds);
   void destroyAllNow();  // scene unload: every object, no hooks
 
@@ -133,7 +149,7 @@ class World {
     return static_cast<T*>(component(id, kind));
   }
   void addComponent(kv::ObjectId id, kv::ComponentKind kind);
-  kv::ObjectId findComponent(kv::ObjectId id, kv::ComponentKind kind) const;  // self, then below
+  kv::ObjectId findComponent(kv::ObjectId id, kv::ComponentKind kind);  // self, then below
   // every live object carrying a kind of component, in creation order (may hold a few
   // recently destroyed ids between compactions: check with get())
   const std::vector<kv::ObjectId>& objectsWith(kv::ComponentKind kind);
@@ -172,6 +188,7 @@ class World {
   void setActiveInHierarchyRecursive(kv::ObjectId id, bool parentActive, std::vector<kv::ObjectId>& becameActive,
                                      bool& anyDeactivated);
   void runCreatedFor(const std::vector<kv::ObjectId>& objects);
+  void buildDeferredNow(kv::ObjectId id);
   void destroyNow(kv::ObjectId id, bool detach = true);
   void collectFrom(kv::ObjectId id, std::vector<std::pair<kv::ObjectId, std::uint32_t>>& out) const;
   kv::ObjectId copySubtree(kv::ObjectId src, kv::ObjectId parent);
@@ -211,6 +228,8 @@ class World {
   std::size_t liveCount_ = 0;
   bool building_ = false;
   std::unordered_set<std::string> missesSeen_;
+  // the builders of objects whose children are still to be built (a few: one a level)
+  std::vector<std::pair<kv::ObjectId, std::function<void(kv::ObjectId)>>> deferred_;
 };
 
 }  // namespace engine

@@ -158,7 +158,12 @@ void BulletBackend::componentRemoved(kv::ObjectId id, kv::ComponentKind kind, Co
 }
 
 void BulletBackend::activeChanged(kv::ObjectId id, bool active) {
-  if (active) makeDeferred(id);
+  if (active) {
+    makeDeferred(id);
+    // One added since the last step comes in now as well: a level built as it comes on has
+    // its walls there for the moves of this very frame, as a level built earlier has.
+    addCollider(id, false);
+  }
   refreshEnabled(id);
   if (active) syncObject(id);  // it may have moved while it was off (a spike of a level left)
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 
+#include "hud/GUIevents.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "play_session.h"
@@ -197,6 +198,32 @@ TEST_F(ShippedLevels, TakenCollectiblesAreGoneButNotDeeperOnes) {
   EXPECT_FALSE(otherLevels.alive()) << "a CoinObjects entry, though its level is not played";
   EXPECT_TRUE(nested.alive()) << "nested deeper than a direct child";
   EXPECT_TRUE(kept.alive());
+}
+
+// A start builds the tutorial alone; play builds the level played, and continuing the next.
+// One-time coins taken in an earlier run stay taken in a level built after set-up too.
+TEST_F(ShippedLevels, OnlyTheLevelsPlayedAreBuiltAndTakenCoinsStayTakenInThem) {
+  launch();
+  const engine::World& world = game().engine().world();
+  const auto levels = static_cast<std::size_t>(kv::findRoot("levelss").childNamed("levels").childCount());
+  EXPECT_EQ(world.deferredCount(), levels - 1) << "every level but the tutorial waits";
+  const std::size_t atStart = world.liveObjectCount();
+
+  prefs().storeInt("L03-CoinFirsts-1", 0);
+  enterPlay(2);
+  frames(1);
+  EXPECT_EQ(world.deferredCount(), levels - 2);
+  EXPECT_GT(world.liveObjectCount(), atStart);
+
+  record().CheckpointIndex = 3;
+  GUIevents* hudEvents = kv::findRoot("UI").behaviour<GUIevents>();
+  ASSERT_NE(hudEvents, nullptr);
+  hudEvents->Continue();
+  frames(1);
+  EXPECT_EQ(world.deferredCount(), levels - 3);
+  ASSERT_TRUE(level(3).activeInHierarchy());
+  EXPECT_FALSE(level(3).childNamed("L03-CoinFirsts-1")) << "taken in an earlier run";
+  EXPECT_TRUE(level(3).childNamed("L03-wall-1"));
 }
 
 TEST_F(ShippedLevels, CoinsAreCountedOneSecondAfterSetUp) {
