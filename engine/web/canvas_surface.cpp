@@ -75,7 +75,11 @@ bool CanvasSurface::fitToPage() {
   if (pw == pixelW_ && ph == pixelH_) return false;
   pixelW_ = pw;
   pixelH_ = ph;
-  emscripten_set_canvas_element_size(options_.selector.c_str(), pw, ph);
+  // Setting a size, even the one it has, makes the browser give the canvas a new back buffer:
+  // the page sizes it this way before the game starts (app/web/index.html).
+  int haveW = 0, haveH = 0;
+  emscripten_get_canvas_element_size(options_.selector.c_str(), &haveW, &haveH);
+  if (haveW != pw || haveH != ph) emscripten_set_canvas_element_size(options_.selector.c_str(), pw, ph);
   return true;
 }
 
