@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "content/sounds/sounds.h"
 #include "engine/ads/simulated_ad_client.h"
@@ -20,7 +19,15 @@ using engine::web::BrowserStorage;
 
 namespace {
 
-void logLine(std::string_view line) { std::cout << line << std::endl; }
+// A log line goes to the page's console as a printed line would, but not through the C++
+// streams: at a start their code would be the first to run, and the browser compiles each
+// function the first time it is called.
+// clang-format off
+EM_JS(void, karvelo_console_line, (const char* text, int bytes), {
+  (Module.print || console.log)(UTF8ToString(text, bytes));
+});
+// clang-format on
+void logLine(std::string_view line) { karvelo_console_line(line.data(), static_cast<int>(line.size())); }
 
 // What the page shows around the game (index.html): each call is a no-op on a page without it.
 // clang-format off
