@@ -196,7 +196,8 @@ struct Opened {
 };
 
 // Reads the file, its header packets and the length its last page states, without the decoder:
-// the setup header is only found, not built. What is refused here the decoder would refuse too.
+// the setup header is found and its codebooks are not built (readOgg has the decoder do that).
+// Headers broken at the level of pages and packets are refused here, for both readers.
 bool open(const std::filesystem::path& path, Opened& file, std::string& problem) {
   std::string why;
   ReadRefusal refusal = ReadRefusal::None;
@@ -218,7 +219,8 @@ bool open(const std::filesystem::path& path, Opened& file, std::string& problem)
   }
   file.sampleRate = id.sampleRate;
   file.channels = id.channels;
-  // When the first sound packet shares the setup header's page, the search starts at the front.
+  // When the first sound packet shares the setup header's page, the search starts at the front
+  // (where the decoder's own search gives up on a file under 64 KiB and states no length).
   file.statedFrames = statedFrames(file.bytes, packets.endsPage() ? packets.offset() : 0);
   if (file.statedFrames > kMostFrames) {
     problem = "states " + std::to_string(file.statedFrames) + " samples, more than the " + std::to_string(kMostFrames) +
@@ -241,8 +243,8 @@ std::optional<Pcm> readOgg(const std::filesystem::path& path, std::string& probl
   // Builds the codebooks and decodes the first audio packet; what only that finds damaged is
   // refused here, when the line is played.
   int error = 0;
-  const Stream stream(stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(file.bytes.data()),
-                                             int(file.bytes.size()), &error, nullptr));
+  const Stream stream(
+      stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(file.bytes.data()), int(file.bytes.size()), &error, nullptr));
   if (!stream) {
     problem = "not an Ogg Vorbis file";
     return std::nullopt;
