@@ -29,6 +29,9 @@ constexpr std::size_t kMostFrames = kMostBytes / 2;
 // The decoder's limit on channels (its STB_VORBIS_MAX_CHANNELS): a file with more is not one it
 // plays.
 constexpr int kMostChannels = 16;
+#ifdef STB_VORBIS_MAX_CHANNELS
+static_assert(kMostChannels == STB_VORBIS_MAX_CHANNELS);
+#endif
 
 constexpr std::size_t kPageHeader = 27;  // up to the segment count; the segment sizes follow
 constexpr std::uint8_t kContinuedPacket = 1, kFirstPage = 2, kLastPage = 4;
