@@ -2,6 +2,8 @@
 // It knows nothing of moving bad files aside or of falling back to memory; SqlitePrefsStore
 // decides that from what open() reports.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -51,17 +53,21 @@ class SqlitePrefsFile {
   const std::string& lastError() const { return lastError_; }
 
  private:
+  enum class Write : std::size_t { Upsert, Erase, Begin, Commit, Rollback };
+  static constexpr std::size_t kWrites = 5;
+
   explicit SqlitePrefsFile(sqlite3* db) : db_(db) {}
-  bool prepareStatements(PrefsOpenFailure& failure);
+  // The statement, prepared now if this is its first use; null when SQLite refused it, with
+  // lastError() saying why.
+  sqlite3_stmt* statement(Write which);
+  // Prepares the upsert and the erase now: for a table another program made, whose writes may
+  // not compile at all.
+  bool prepareWrites(PrefsOpenFailure& failure);
   bool upsert(std::string_view key, PrefsValueType type, std::int64_t number, std::string_view text, bool isText);
   bool finish(sqlite3_stmt* statement);
 
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* upsert_ = nullptr;
-  sqlite3_stmt* erase_ = nullptr;
-  sqlite3_stmt* begin_ = nullptr;
-  sqlite3_stmt* commit_ = nullptr;
-  sqlite3_stmt* rollback_ = nullptr;
+  std::array<sqlite3_stmt*, kWrites> statements_{};
   bool busyWait_ = true;
   std::string lastError_;
 };
