@@ -185,6 +185,12 @@ std::unique_ptr<SqlitePrefsFile> SqlitePrefsFile::open(const std::filesystem::pa
   const bool found = !schema.empty();
   std::vector<std::string> unreadable;
   if (found && !readAll(raw, file, values, log, failure, unreadable)) return nullptr;
+  // The table this game makes (SQLite keeps it without the IF NOT EXISTS) takes the writes as
+  // they are, prepared when the game first stores something. Any other table must show now that
+  // it takes them, so a save that cannot be written goes aside, unchanged, like one that cannot
+  // be read.
+  const std::string ours = std::string("CREATE TABLE ") + kPrefsTable;
+  if (found && schema != ours && !self->prepareWrites(failure)) return nullptr;
 
   std::string mode;
   step = runPragma(raw, kJournalMode, &mode);
@@ -207,12 +213,8 @@ std::unique_ptr<SqlitePrefsFile> SqlitePrefsFile::open(const std::filesystem::pa
     // of that name that the statement above left in place.
     step = runPragma(raw, kSchemaOfPrefs, &schema);
     if (step != SQLITE_OK) return failed(failure, raw, step);
+    if (schema != ours && !self->prepareWrites(failure)) return nullptr;
   }
-  // The table this game makes (SQLite keeps it without the IF NOT EXISTS) takes the writes as
-  // they are, prepared when the game first stores something. Any other table must show now that
-  // it takes them, so a save that cannot be written goes aside at the start like one that cannot
-  // be read.
-  if (schema != std::string("CREATE TABLE ") + kPrefsTable && !self->prepareWrites(failure)) return nullptr;
   step = keepAside(raw, unreadable);
   if (step != SQLITE_OK) {
     // The rows stay where they are until the game stores those keys; say that they are unkept.

@@ -82,6 +82,16 @@ const CorruptCase kCorruptCases[] = {
        }
        return readFile(file);
      }},
+    {"a table whose rows the game cannot update by key",
+     [](const TempFolder& tmp) {
+       const auto file = tmp / "other.sqlite";
+       {
+         RawDb raw(file);
+         raw.run("CREATE TABLE prefs(key TEXT, type INTEGER, value)");
+         raw.run("INSERT INTO prefs VALUES('key1', 1, 5)");
+       }
+       return readFile(file);
+     }},
 };
 
 TEST(SqlitePrefsCorruptFile, IsMovedAsideUntouchedAndAFreshStoreTakesItsPlace) {
