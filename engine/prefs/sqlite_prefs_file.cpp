@@ -20,7 +20,9 @@ constexpr const char* kPrefsTable =
     " key TEXT PRIMARY KEY NOT NULL,"
     " type INTEGER NOT NULL,"
     " value)";  // no declared type: SQLite keeps each value exactly as bound
-constexpr const char* kSchemaOfPrefs = "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'";
+// No WHERE: the schema is a handful of rows, and a start need not compile SQLite's planning
+// of a WHERE for them.
+constexpr const char* kSchema = "SELECT type, name, sql FROM sqlite_schema";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -105,6 +107,19 @@ std::string_view columnText(sqlite3_stmt* st, int column) {
   return {reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(st, column))};
 }
 
+// The statement SQLite keeps for the table prefs, or "" when there is no such table.
+int readSchemaOfPrefs(sqlite3* db, std::string& sql) {
+  sql.clear();
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, kSchema, -1, &st, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if (columnText(st, 0) == "table" && columnText(st, 1) == "prefs") sql = columnText(st, 2);
+  }
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 // Puts one row into `values`; false when the row's type tag or value cannot be read.
 bool loadRow(sqlite3_stmt* st, std::string_view key, MemoryPrefsStore& values) {
   if (sqlite3_column_type(st, 1) != SQLITE_INTEGER) return false;
@@ -180,7 +195,7 @@ std::unique_ptr<SqlitePrefsFile> SqlitePrefsFile::open(const std::filesystem::pa
 
   // Read before the first write, so a file that turns out not to be ours goes aside unchanged.
   std::string schema;  // empty: no such table
-  step = runPragma(raw, kSchemaOfPrefs, &schema);
+  step = readSchemaOfPrefs(raw, schema);
   if (step != SQLITE_OK) return failed(failure, raw, step);
   const bool found = !schema.empty();
   std::vector<std::string> unreadable;
@@ -211,7 +226,7 @@ std::unique_ptr<SqlitePrefsFile> SqlitePrefsFile::open(const std::filesystem::pa
     if (step != SQLITE_OK) return failed(failure, raw, step);
     // Whose table it is now: ours, or one another copy of the game made in between, or a view
     // of that name that the statement above left in place.
-    step = runPragma(raw, kSchemaOfPrefs, &schema);
+    step = readSchemaOfPrefs(raw, schema);
     if (step != SQLITE_OK) return failed(failure, raw, step);
     if (schema != ours && !self->prepareWrites(failure)) return nullptr;
   }
