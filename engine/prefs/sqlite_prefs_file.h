@@ -31,6 +31,8 @@ class SqlitePrefsFile {
   // Opens `file` (creating it when missing), checks it, sets it up for durable writes and reads
   // every readable value into `values`. Rows with a wrong or unknown type are logged and left
   // out. Returns null and fills `failure` when the file cannot be used as a preferences store.
+  // The writes' statements are prepared at their first use, so a start that only reads pays for
+  // none of them.
   static std::unique_ptr<SqlitePrefsFile> open(const std::filesystem::path& file, MemoryPrefsStore& values, const PrefsLog& log,
                                                PrefsOpenFailure& failure);
   ~SqlitePrefsFile();
