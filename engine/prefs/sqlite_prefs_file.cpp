@@ -15,11 +15,14 @@ namespace {
 // short enough that a stuck lock costs the frame a fifth of a second, not the run.
 constexpr int kBusyTimeoutMs = 200;
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs("
+constexpr const char* kPrefsTable =
+    "prefs("
     " key TEXT PRIMARY KEY NOT NULL,"
     " type INTEGER NOT NULL,"
     " value)";  // no declared type: SQLite keeps each value exactly as bound
+// No WHERE: the schema is a handful of rows, and a start need not compile SQLite's planning
+// of a WHERE for them.
+constexpr const char* kSchema = "SELECT type, name, sql FROM sqlite_schema";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -104,6 +107,19 @@ std::string_view columnText(sqlite3_stmt* st, int column) {
   return {reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(st, column))};
 }
 
+// The statement SQLite keeps for the table prefs, or "" when there is no such table.
+int readSchemaOfPrefs(sqlite3* db, std::string& sql) {
+  sql.clear();
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, kSchema, -1, &st, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if (columnText(st, 0) == "table" && columnText(st, 1) == "prefs") sql = columnText(st, 2);
+  }
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 // Puts one row into `values`; false when the row's type tag or value cannot be read.
 bool loadRow(sqlite3_stmt* st, std::string_view key, MemoryPrefsStore& values) {
   if (sqlite3_column_type(st, 1) != SQLITE_INTEGER) return false;
@@ -178,11 +194,18 @@ std::unique_ptr<SqlitePrefsFile> SqlitePrefsFile::open(const std::filesystem::pa
   }
 
   // Read before the first write, so a file that turns out not to be ours goes aside unchanged.
-  std::string tables;
-  step = runPragma(raw, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &tables);
+  std::string schema;  // empty: no such table
+  step = readSchemaOfPrefs(raw, schema);
   if (step != SQLITE_OK) return failed(failure, raw, step);
+  const bool found = !schema.empty();
   std::vector<std::string> unreadable;
-  if (tables != "0" && !readAll(raw, file, values, log, failure, unreadable)) return nullptr;
+  if (found && !readAll(raw, file, values, log, failure, unreadable)) return nullptr;
+  // The table this game makes (SQLite keeps it without the IF NOT EXISTS) takes the writes as
+  // they are, prepared when the game first stores something. Any other table must show now that
+  // it takes them, so a save that cannot be written goes aside, unchanged, like one that cannot
+  // be read.
+  const std::string ours = std::string("CREATE TABLE ") + kPrefsTable;
+  if (found && schema != ours && !self->prepareWrites(failure)) return nullptr;
 
   std::string mode;
   step = runPragma(raw, kJournalMode, &mode);
@@ -198,32 +221,56 @@ std::unique_ptr<SqlitePrefsFile> SqlitePrefsFile::open(const std::filesystem::pa
   if (step != SQLITE_OK) return failed(failure, raw, step);
   if (sync != "2") log("prefs: " + file.string() + " refused synchronous=FULL (got " + sync + ")");
 
-  step = runPragma(raw, kCreateTable, nullptr);
-  if (step != SQLITE_OK) return failed(failure, raw, step);
+  if (!found) {
+    step = runPragma(raw, (std::string("CREATE TABLE IF NOT EXISTS ") + kPrefsTable).c_str(), nullptr);
+    if (step != SQLITE_OK) return failed(failure, raw, step);
+    // Whose table it is now: ours, or one another copy of the game made in between, or a view
+    // of that name that the statement above left in place.
+    step = readSchemaOfPrefs(raw, schema);
+    if (step != SQLITE_OK) return failed(failure, raw, step);
+    if (schema != ours && !self->prepareWrites(failure)) return nullptr;
+  }
   step = keepAside(raw, unreadable);
   if (step != SQLITE_OK) {
     // The rows stay where they are until the game stores those keys; say that they are unkept.
     log("prefs: could not keep the unreadable rows of " + file.string() + " aside (" + errorOf(raw, step) + ")");
   }
-  if (!self->prepareStatements(failure)) return nullptr;
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return self;
 }
 
 SqlitePrefsFile::~SqlitePrefsFile() {
-  for (sqlite3_stmt* st : {upsert_, erase_, begin_, commit_, rollback_}) sqlite3_finalize(st);
+  for (sqlite3_stmt* st : statements_) sqlite3_finalize(st);
   // The log goes into the file and away: a clean shutdown leaves no "-wal" that a later start,
   // or a restored backup beside it, would have to take on trust.
   if (db_ && sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
   sqlite3_close_v2(db_);
 }
 
-bool SqlitePrefsFile::prepareStatements(PrefsOpenFailure& failure) {
-  // Prepared once for the whole run: every store reuses them with the key and value bound.
-  for (auto [sql, out] : {std::pair{kUpsert, &upsert_}, std::pair{kErase, &erase_}, std::pair{"BEGIN IMMEDIATE", &begin_},
-                          std::pair{"COMMIT", &commit_}, std::pair{"ROLLBACK", &rollback_}}) {
-    const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
-    if (rc != SQLITE_OK) return fail(failure, db_, rc);
+sqlite3_stmt* SqlitePrefsFile::statement(Write which) {
+  // Prepared once, at its first use, for the rest of the run: every store reuses it with the key
+  // and value bound, and a run that only reads the save never compiles a write.
+  static constexpr const char* kSql[] = {kUpsert, kErase, "BEGIN IMMEDIATE", "COMMIT", "ROLLBACK"};
+  static_assert(std::size(kSql) == kWrites);
+  sqlite3_stmt*& st = statements_[static_cast<std::size_t>(which)];
+  if (!st) {
+    const int rc = sqlite3_prepare_v3(db_, kSql[static_cast<std::size_t>(which)], -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(st);
+      st = nullptr;
+      lastError_ = errorOf(db_, rc);
+    }
+  }
+  return st;
+}
+
+bool SqlitePrefsFile::prepareWrites(PrefsOpenFailure& failure) {
+  for (Write which : {Write::Upsert, Write::Erase}) {
+    if (!statement(which)) {
+      failure.code = sqlite3_extended_errcode(db_);
+      failure.message = lastError_;
+      return false;
+    }
   }
   return true;
 }
@@ -242,30 +289,45 @@ bool SqlitePrefsFile::writeText(std::string_view key, std::string_view value) {
 }
 
 bool SqlitePrefsFile::upsert(std::string_view key, PrefsValueType type, std::int64_t number, std::string_view text, bool isText) {
-  sqlite3_bind_text64(upsert_, 1, nonNull(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-  sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
+  sqlite3_stmt* st = statement(Write::Upsert);
+  if (!st) return false;
+  sqlite3_bind_text64(st, 1, nonNull(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  sqlite3_bind_int(st, 2, static_cast<int>(type));
   if (isText) {
-    sqlite3_bind_text64(upsert_, 3, nonNull(text), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_text64(st, 3, nonNull(text), text.size(), SQLITE_STATIC, SQLITE_UTF8);
   } else {
-    sqlite3_bind_int64(upsert_, 3, number);
+    sqlite3_bind_int64(st, 3, number);
   }
-  return finish(upsert_);
+  return finish(st);
 }
 
 bool SqlitePrefsFile::eraseKey(std::string_view key) {
-  sqlite3_bind_text64(erase_, 1, nonNull(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-  return finish(erase_);
+  sqlite3_stmt* st = statement(Write::Erase);
+  if (!st) return false;
+  sqlite3_bind_text64(st, 1, nonNull(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  return finish(st);
 }
 
-bool SqlitePrefsFile::begin() { return finish(begin_); }
+bool SqlitePrefsFile::begin() {
+  // Both ends of the transaction are ready before it starts, so one that began can always end.
+  for (Write end : {Write::Commit, Write::Rollback}) {
+    if (!statement(end)) return false;
+  }
+  sqlite3_stmt* st = statement(Write::Begin);
+  return st && finish(st);
+}
 
-bool SqlitePrefsFile::commit() { return finish(commit_); }
+bool SqlitePrefsFile::commit() {
+  sqlite3_stmt* st = statement(Write::Commit);
+  return st && finish(st);
+}
 
 void SqlitePrefsFile::rollback() {
   // A failed statement may have ended the transaction already.
-  if (!sqlite3_get_autocommit(db_)) {
-    sqlite3_step(rollback_);
-    sqlite3_reset(rollback_);
+  if (sqlite3_get_autocommit(db_)) return;
+  if (sqlite3_stmt* st = statement(Write::Rollback)) {
+    sqlite3_step(st);
+    sqlite3_reset(st);
   }
 }
 

@@ -2,6 +2,8 @@
 // It knows nothing of moving bad files aside or of falling back to memory; SqlitePrefsStore
 // decides that from what open() reports.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -29,6 +31,8 @@ class SqlitePrefsFile {
   // Opens `file` (creating it when missing), checks it, sets it up for durable writes and reads
   // every readable value into `values`. Rows with a wrong or unknown type are logged and left
   // out. Returns null and fills `failure` when the file cannot be used as a preferences store.
+  // The writes' statements are prepared at their first use, so a start that only reads pays for
+  // none of them.
   static std::unique_ptr<SqlitePrefsFile> open(const std::filesystem::path& file, MemoryPrefsStore& values, const PrefsLog& log,
                                                PrefsOpenFailure& failure);
   ~SqlitePrefsFile();
@@ -51,17 +55,21 @@ class SqlitePrefsFile {
   const std::string& lastError() const { return lastError_; }
 
  private:
+  enum class Write : std::size_t { Upsert, Erase, Begin, Commit, Rollback };
+  static constexpr std::size_t kWrites = 5;
+
   explicit SqlitePrefsFile(sqlite3* db) : db_(db) {}
-  bool prepareStatements(PrefsOpenFailure& failure);
+  // The statement, prepared now if this is its first use; null when SQLite refused it, with
+  // lastError() saying why.
+  sqlite3_stmt* statement(Write which);
+  // Prepares the upsert and the erase now: for a table another program made, whose writes may
+  // not compile at all.
+  bool prepareWrites(PrefsOpenFailure& failure);
   bool upsert(std::string_view key, PrefsValueType type, std::int64_t number, std::string_view text, bool isText);
   bool finish(sqlite3_stmt* statement);
 
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* upsert_ = nullptr;
-  sqlite3_stmt* erase_ = nullptr;
-  sqlite3_stmt* begin_ = nullptr;
-  sqlite3_stmt* commit_ = nullptr;
-  sqlite3_stmt* rollback_ = nullptr;
+  std::array<sqlite3_stmt*, kWrites> statements_{};
   bool busyWait_ = true;
   std::string lastError_;
 };

@@ -82,6 +82,16 @@ const CorruptCase kCorruptCases[] = {
        }
        return readFile(file);
      }},
+    {"a table whose rows the game cannot update by key",
+     [](const TempFolder& tmp) {
+       const auto file = tmp / "other.sqlite";
+       {
+         RawDb raw(file);
+         raw.run("CREATE TABLE prefs(key TEXT, type INTEGER, value)");
+         raw.run("INSERT INTO prefs VALUES('key1', 1, 5)");
+       }
+       return readFile(file);
+     }},
 };
 
 TEST(SqlitePrefsCorruptFile, IsMovedAsideUntouchedAndAFreshStoreTakesItsPlace) {
@@ -109,6 +119,29 @@ TEST(SqlitePrefsCorruptFile, IsMovedAsideUntouchedAndAFreshStoreTakesItsPlace) {
     EXPECT_EQ(again.loadInt("Coin"), 5);
     EXPECT_TRUE(second.lines.empty()) << second.joined();
   }
+}
+
+// Not bytes kept exactly (the journal setting has been made by the time the view shows), but
+// never a store that opens and then refuses every write.
+TEST(SqlitePrefsCorruptFile, AViewWhereTheTableBelongsGoesAsideAndAFreshStoreTakesItsPlace) {
+  TempFolder tmp;
+  const auto file = tmp / "prefs.sqlite";
+  {
+    RawDb raw(file);
+    raw.run("CREATE TABLE theirs(key TEXT, type INTEGER, value)");
+    raw.run("CREATE VIEW prefs AS SELECT key, type, value FROM theirs");
+  }
+  LogLines log;
+  {
+    engine::SqlitePrefsStore store(file, log.sink());
+    EXPECT_FALSE(store.inMemoryOnly());
+    store.storeInt("Coin", 5);
+    EXPECT_FALSE(store.unsaved()) << log.joined();
+  }
+  const auto aside = asideFiles(tmp.path());
+  ASSERT_EQ(aside.size(), 1u) << log.joined();
+  EXPECT_TRUE(log.has({"moved it aside", aside[0].string()})) << log.joined();
+  EXPECT_EQ(engine::SqlitePrefsStore(file, {}).loadInt("Coin"), 5);
 }
 
 TEST(SqlitePrefsCorruptFile, ASecondBadFileNeverReplacesTheFirstAsideFile) {

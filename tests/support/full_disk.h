@@ -26,6 +26,9 @@ class FullDisk {
   }
   static void setFull(bool full) { flag().store(full); }
   static bool full() { return flag().load(); }
+  // What a refused write answers: SQLITE_FULL, or SQLITE_IOERR_WRITE as a disk remounted
+  // read-only answers. Lasts until changed.
+  static void refuseWith(int code) { refusal().store(code); }
 
  private:
   struct File {
@@ -39,6 +42,10 @@ class FullDisk {
   static std::atomic<bool>& flag() {
     static std::atomic<bool> f{false};
     return f;
+  }
+  static std::atomic<int>& refusal() {
+    static std::atomic<int> code{SQLITE_FULL};
+    return code;
   }
   static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real(); }
 
@@ -64,7 +71,7 @@ class FullDisk {
         return real(p)->pMethods->xRead(real(p), buf, n, at);
       };
       methods.xWrite = [](sqlite3_file* p, const void* buf, int n, sqlite3_int64 at) {
-        if (full()) return SQLITE_FULL;
+        if (full()) return refusal().load();
         return real(p)->pMethods->xWrite(real(p), buf, n, at);
       };
       methods.xTruncate = [](sqlite3_file* p, sqlite3_int64 size) { return real(p)->pMethods->xTruncate(real(p), size); };
