@@ -122,3 +122,18 @@ function(karvelo_web_game target)
     ${preload} ${WG_LINK_OPTIONS})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/content/scene0.settings)
 endfunction()
+
+# The code that runs once, at a start or at a moment of the game, is built for size; what works
+# every frame or through many bytes (drawing, collisions, the mixing and decoding of sounds, the
+# scene's own frame) keeps the preset's -O3. The browser compiles each function the first time
+# it is called, so at a start the size of the code run (making the scene, opening the save, the
+# menu) costs more than its speed. Called at the end of the top CMakeLists.txt, once every
+# target exists.
+function(karvelo_web_code_for_size)
+  foreach(target IN ITEMS game_play game_menu game_hud game_ads game_flow game_player content_scene content_level_format
+                          karvelo_session engine_prefs karvelo_web_sqlite3 engine_web engine_web_parts engine_ads)
+    if(TARGET ${target})
+      target_compile_options(${target} PRIVATE -Os)
+    endif()
+  endforeach()
+endfunction()
