@@ -2,6 +2,7 @@
 // and single rows that cannot be read: reported and read as absent.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -43,6 +44,16 @@ std::string realStoreBytes(const TempFolder& tmp) {
   return readFile(file);
 }
 
+// The bytes of a database another program wrote with these statements.
+std::string otherProgramsBytes(const TempFolder& tmp, std::initializer_list<const char*> statements) {
+  const auto file = tmp / "other.sqlite";
+  {
+    RawDb raw(file);
+    for (const char* sql : statements) raw.run(sql);
+  }
+  return readFile(file);
+}
+
 std::string garbage(std::size_t size) {
   std::mt19937 random(7);
   std::string bytes(size, '\0');
@@ -74,23 +85,12 @@ const CorruptCase kCorruptCases[] = {
      }},
     {"another program's database",
      [](const TempFolder& tmp) {
-       const auto file = tmp / "other.sqlite";
-       {
-         RawDb raw(file);
-         raw.run("CREATE TABLE prefs(name TEXT)");
-         raw.run("INSERT INTO prefs VALUES('theirs')");
-       }
-       return readFile(file);
+       return otherProgramsBytes(tmp, {"CREATE TABLE prefs(name TEXT)", "INSERT INTO prefs VALUES('theirs')"});
      }},
     {"a table whose rows the game cannot update by key",
      [](const TempFolder& tmp) {
-       const auto file = tmp / "other.sqlite";
-       {
-         RawDb raw(file);
-         raw.run("CREATE TABLE prefs(key TEXT, type INTEGER, value)");
-         raw.run("INSERT INTO prefs VALUES('key1', 1, 5)");
-       }
-       return readFile(file);
+       return otherProgramsBytes(tmp,
+                                 {"CREATE TABLE prefs(key TEXT, type INTEGER, value)", "INSERT INTO prefs VALUES('key1', 1, 5)"});
      }},
 };
 
