@@ -297,10 +297,14 @@ void World::buildDeferredNow(kv::ObjectId id) {
   if (at == deferred_.end()) return;
   const std::function<void(kv::ObjectId)> build = std::move(at->second);
   deferred_.erase(at);
-  const bool wasBuilding = building_;
+  // a builder that throws leaves the world as it found it: building only if it was
+  struct Restore {
+    bool& flag;
+    bool was;
+    ~Restore() { flag = was; }
+  } restore{building_, building_};
   building_ = true;
   build(id);
-  building_ = wasBuilding;
 }
 
 void World::buildDeferredBelow(kv::ObjectId id) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,18 @@ TEST_F(DeferredChildren, ABuilderOfAnObjectGoneOrOfASceneLeftNeverRuns) {
   EXPECT_FALSE(left);
   EXPECT_EQ(f.engine.world().deferredCount(), 1u);
   EXPECT_EQ(builds, 0);
+}
+
+// A builder that throws (a bug in it) goes out through the call that needed it, once; the
+// world goes on making objects and running their hooks.
+TEST_F(DeferredChildren, ABuilderThatThrowsLeavesTheWorldWorking) {
+  launch();
+  const kv::Object broken = kv::createObject("broken", levels);
+  kv::deferChildren(broken, [](kv::Object) { throw std::runtime_error("no such piece"); });
+  EXPECT_THROW(broken.childCount(), std::runtime_error);
+  EXPECT_EQ(broken.childCount(), 0) << "its builder is gone with the throw";
+  probe(kv::createObject("later"), "later");
+  EXPECT_EQ(journal().size(), 1u) << "its onCreated ran: the world was not left building";
 }
 
 // An object already on has nothing to wait for: its children are made at once, hooks and all.
