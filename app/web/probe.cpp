@@ -84,6 +84,7 @@ const char* kindName(engine::bridge::TouchTarget::Kind kind) {
     case engine::bridge::TouchTarget::Kind::Joystick: return "joystick";
     case engine::bridge::TouchTarget::Kind::AdClose: return "ad-close";
     case engine::bridge::TouchTarget::Kind::AdSkip: return "ad-skip";
+    case engine::bridge::TouchTarget::Kind::Blocker: return "blocker";
   }
   return "?";
 }

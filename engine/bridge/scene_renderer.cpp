@@ -10,7 +10,6 @@
 namespace engine::bridge {
 
 namespace {
-constexpr float kPi = 3.14159265f;
 std::uint64_t key(kv::ObjectId id) { return (std::uint64_t{id.slot} << 32) | id.generation; }
 kv::Colour withAlpha(kv::Colour c, float a) { return {c.r, c.g, c.b, c.a * a}; }
 // the motions that move an object's children as one body
