@@ -17,8 +17,9 @@ struct BehaviourAccess {
 
 namespace engine {
 
-// Scene 0 with every level in it is some 42 000 objects: room for all of them from the start, so
-// building it never moves the records (a move copies every one built so far).
+// Scene 0 with every level built is some 42 000 objects (a start builds 1 500; a script may look
+// into them all): room for all of them from the start, so building never moves the records (a
+// move copies every one built so far).
 World::World() { slots_.reserve(65536); }
 World::~World() = default;
 

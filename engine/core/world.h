@@ -25,8 +25,9 @@ struct BehaviourSlot {
 
 struct ObjectRecord {
   // Every member has its initial value below. A constructor of its own keeps a new slot from
-  // being zeroed whole first (what value-initialising an implicit one does): scene 0 makes
-  // 42 000 of them, and in the browser that zeroing cost more than the rest of creating them.
+  // being zeroed whole first (what value-initialising an implicit one does): scene 0 with every
+  // level built makes 42 000 of them, and in the browser that zeroing cost more than the rest of
+  // creating them.
   ObjectRecord() {}
   std::uint32_t generation = 0;
   bool alive = false;
