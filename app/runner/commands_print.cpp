@@ -23,8 +23,7 @@ void printObject(RunState& s, const Token& pathToken) {
     return;
   }
   engine::World& world = s.session.engine().world();
-  world.buildDeferred(t.object.id());  // the children it lists
-  const engine::ObjectRecord& r = *world.get(t.object.id());
+  const engine::ObjectRecord& r = *world.withChildren(t.object.id());  // it lists them
   const kv::Vec3 p = t.object.position();
   out << pathToken.raw << ": " << quoteText(r.name) << " tag " << r.tag << ", active " << (r.activeSelf ? "true" : "false")
       << " (in hierarchy " << (r.activeInHierarchy ? "true" : "false") << "), position " << formatNumber(p.x) << " "

@@ -51,11 +51,7 @@ class SceneLookup {
   kv::Object liveChild(kv::Object parent, int index) const;
   std::string childList(kv::Object parent) const;
 
-  // the object's record, its children built first if they were still to be (a level not played)
-  engine::ObjectRecord* withChildren(kv::Object object) const {
-    world_.buildDeferred(object.id());
-    return world_.get(object.id());
-  }
+  engine::ObjectRecord* withChildren(kv::Object object) const { return world_.withChildren(object.id()); }
   engine::World& world_;
 };
 

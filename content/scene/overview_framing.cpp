@@ -133,13 +133,12 @@ void frameOverviewCameras(Scene0& s) {
   for (std::size_t i = 0; i < n; ++i) {
     // each where it stands and where its ring floats over the wall tops
     std::vector<kv::Vec3> marks;
-    std::vector<kv::Vec3> stands;
-    if (s.checkPoints[i]) stands.push_back(s.checkPoints[i].position());
-    if (s.levelSpans[i].goal) stands.push_back(*s.levelSpans[i].goal);
-    for (const kv::Vec3& at : stands) {
+    const auto standsAt = [&marks](kv::Vec3 at) {
       marks.push_back(at);
       marks.push_back(at + kv::Vec3{0, kMarkHeight, 0});
-    }
+    };
+    if (s.checkPoints[i]) standsAt(s.checkPoints[i].position());
+    if (s.levelSpans[i].goal) standsAt(*s.levelSpans[i].goal);
     frame(s.overviewCameras[i], s.levelSpans[i], marks, i == 0 ? inTutorial : inPlay);
   }
 }

@@ -304,11 +304,6 @@ class LevelBuilder {
   LevelOutput& out_;
 };
 
-struct LevelSet {
-  LevelOutput objects;
-  float width = 0;  // of the grid, for placing the next container
-};
-
 // The first level, in level order, with a tutorial coin: its first one is the record's.
 std::size_t tutorialCoinLevel(const LevelDirectory& dir) {
   for (std::size_t n = 0; n < dir.levels.size(); ++n)

@@ -12,13 +12,7 @@ namespace {
 engine::World* world() { return engine::Engine::worldInCharge(); }
 engine::ObjectRecord* rec(kv::ObjectId id) { return world() ? world()->get(id) : nullptr; }
 const std::string kEmpty;
-// for a look at an object's children: the ones it was still to have are built first
-engine::ObjectRecord* withChildren(kv::ObjectId id) {
-  engine::World* w = world();
-  if (!w) return nullptr;
-  w->buildDeferred(id);
-  return w->get(id);
-}
+engine::ObjectRecord* withChildren(kv::ObjectId id) { return world() ? world()->withChildren(id) : nullptr; }
 }  // namespace
 
 namespace kv {

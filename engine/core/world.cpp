@@ -287,7 +287,7 @@ void World::deferChildren(kv::ObjectId id, std::function<void(kv::ObjectId)> bui
     build(id);  // nothing to wait for: made as any child is, hooks and all
     return;
   }
-  buildDeferred(id);  // a second builder adds after what the first one builds
+  buildDeferred(id);  // a second builder: the first one's children are made now, the new ones after
   deferred_.emplace_back(id, std::move(build));
   get(id)->deferred = true;
 }

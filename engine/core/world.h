@@ -116,6 +116,12 @@ class World {
     if (ObjectRecord* r = get(id); r && r->deferred) buildDeferredNow(id);
   }
   void buildDeferredBelow(kv::ObjectId id);  // the object and everything under it
+  // The record of an object about to be looked into: its children built first, if they were
+  // still to be. Null when dead.
+  ObjectRecord* withChildren(kv::ObjectId id) {
+    buildDeferred(id);
+    return get(id);
+  }
   std::size_t deferredCount() const { return deferred_.size(); }
   void destroy(kv::ObjectId id, double delaySeconds);
   void destroyAllNow();  // scene unload: every object, no hooks
