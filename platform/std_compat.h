@@ -11,7 +11,9 @@
 #pragma once
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <type_traits>
@@ -48,6 +50,50 @@ constexpr To bitCast(const From& from) noexcept {
 
 namespace compat {
 
+// The numbers the game's files hold ("0.5", "-2.25", "600000") read without strtod: a
+// decimal of few digits is an integer times a small power of ten, both exact in the type, and
+// one multiplication or division rounds the way strtod does (the shortcut Clinger described).
+// Anything else (an exponent, many digits) is left to strtod: nothing is returned then.
+// Expects text that starts with a sign, a digit or a point.
+template <class Float>
+std::optional<std::from_chars_result> fromCharsExactly(const char* first, const char* last, Float& value) {
+  // the largest integer and power of ten the type holds exactly
+  constexpr std::uint64_t kMaxExact = std::is_same_v<Float, float> ? (1ull << 24) : (1ull << 53);
+  constexpr int kMaxPower = std::is_same_v<Float, float> ? 10 : 22;
+  const char* p = first;
+  const bool negative = p != last && *p == '-';
+  if (negative) ++p;
+  std::uint64_t digits = 0;
+  int count = 0, scale = 0;  // digits kept (19 at most) and the power of ten they are off by
+  bool any = false;
+  auto take = [&](char c, bool fraction) {
+    any = true;
+    if (digits == 0 && c == '0') {
+      if (fraction) --scale;
+      return;
+    }
+    if (++count > 19) return;
+    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    if (fraction) --scale;
+  };
+  for (; p != last && *p >= '0' && *p <= '9'; ++p) take(*p, false);
+  if (p != last && *p == '.') {
+    ++p;
+    for (; p != last && *p >= '0' && *p <= '9'; ++p) take(*p, true);
+  }
+  if (!any || count > 19 || (p != last && (*p == 'e' || *p == 'E'))) return std::nullopt;
+  while (digits != 0 && digits % 10 == 0) {
+    digits /= 10;
+    ++scale;
+  }
+  if (digits > kMaxExact || scale < -kMaxPower || scale > kMaxPower) return std::nullopt;
+  Float power = 1;
+  for (int i = 0; i < (scale < 0 ? -scale : scale); ++i) power *= 10;
+  Float read = scale < 0 ? Float(digits) / power : Float(digits) * power;
+  value = negative ? -read : read;
+  return std::from_chars_result{p, std::errc()};
+}
+
 // std::from_chars for float and double on strtod: the same text is read, the same result
 // reported. The differences strtod has are taken away first: it skips leading white space,
 // takes a '+', reads hexadecimal after "0x" and follows the C locale's decimal point (which
@@ -64,6 +110,7 @@ std::from_chars_result fromCharsByStrtod(const char* first, const char* last, Fl
     value = first == p ? Float(0) : -Float(0);
     return {p + 1, std::errc()};
   }
+  if (const auto quick = fromCharsExactly(first, last, value)) return *quick;
   const std::string copy(first, last);  // strtod needs the text to end
   char* end = nullptr;
   errno = 0;

@@ -1,9 +1,10 @@
 #include "content/scene/settings.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "engine/core/safe_read.h"
 #include "platform/app.h"
@@ -25,18 +26,22 @@ const std::map<std::string, std::string, std::less<>>& values() {
   // A small text of key = value lines; a FIFO or a huge file in its place is refused.
   const std::optional<std::string> text = engine::readSmallFile(file(), std::size_t{1} << 20, why);
   if (!text) kv::log("scene settings: cannot read " + file() + ": it " + why);
-  std::istringstream in(text.value_or(std::string()));
-  std::string line;
-  auto trim = [](std::string s) {
+  // read line by line over the text itself (no stream: this runs at every start)
+  const std::string_view all = text ? std::string_view(*text) : std::string_view();
+  auto trim = [](std::string_view s) {
     const auto a = s.find_first_not_of(" \t\r");
     const auto b = s.find_last_not_of(" \t\r");
-    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+    return a == std::string_view::npos ? std::string_view() : s.substr(a, b - a + 1);
   };
-  while (std::getline(in, line)) {
-    if (const auto hash = line.find('#'); hash != std::string::npos && (hash == 0 || line[hash - 1] == ' ')) line.resize(hash);
+  for (std::size_t at = 0; at < all.size();) {
+    const std::size_t end = std::min(all.find('\n', at), all.size());
+    std::string_view line = all.substr(at, end - at);
+    at = end + 1;
+    if (const auto hash = line.find('#'); hash != std::string_view::npos && (hash == 0 || line[hash - 1] == ' '))
+      line = line.substr(0, hash);
     const auto eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    v[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
+    if (eq == std::string_view::npos) continue;
+    v[std::string(trim(line.substr(0, eq)))] = std::string(trim(line.substr(eq + 1)));
   }
   return v;
 }

@@ -52,6 +52,19 @@ TEST_F(RigidBody, FallsOntoTheFloorAndReportsItsObjectPose) {
   EXPECT_NEAR(hit->point.y, 1.0f, 0.02f);
 }
 
+// The collision pools hold room for a few hundred contacts at once; a crowd beyond that still
+// lands: every box of a 24 x 24 grid ends up resting on the floor.
+TEST_F(RigidBody, MoreBodiesTouchingAtOnceThanThePoolsHoldAllLand) {
+  addFloor();
+  std::vector<engine::physics::BodyId> crowd;
+  for (int i = 0; i < 24; ++i)
+    for (int j = 0; j < 24; ++j)
+      crowd.push_back(world.addRigidBody(kBody, Shape::box({1, 1, 1}, {0, 0.5f, 0}), 1.0f,
+                                         at({static_cast<float>(i) * 2 - 24, 1.0f, static_cast<float>(j) * 2 - 24})));
+  for (int i = 0; i < 90; ++i) frame();
+  for (std::size_t k = 0; k < crowd.size(); ++k) EXPECT_NEAR(world.pose(crowd[k])->position.y, 0.0f, 0.02f) << "box " << k;
+}
+
 TEST_F(RigidBody, AMasslessBodyStaysPutAndGainsMassLater) {
   const auto body = world.addRigidBody(kBody, Shape::box({1, 1, 1}), 0.0f, at({0, 3, 0}));
   for (int i = 0; i < 30; ++i) frame();

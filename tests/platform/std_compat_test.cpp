@@ -97,6 +97,72 @@ TEST(FromCharsFallback, readsFloatsAsTheStandardLibraryDoes) {
   for (const std::string& text : kTexts) expectSameAsStd<float>(text);
 }
 
+// Short decimals are read without strtod, as an integer and a power of ten: the texts at the
+// edges of that shortcut (the largest integer the type holds exactly, the largest power, zeros
+// that move the point) and a spread of random ones must read to the same bits as strtod gives.
+std::vector<std::string> shortcutTexts() {
+  std::vector<std::string> texts = {
+      "16777216",
+      "16777217",
+      "16777215",
+      "1677721.6",
+      "0.16777217",
+      "9007199254740992",
+      "9007199254740993",
+      "0.0000000001",
+      "0.00000000001",
+      "10000000000",
+      "100000000000",
+      "1e10",
+      "600000",
+      "43200000",
+      "0.1000000",
+      "000123.4500",
+      "-0.0",
+      "0.",
+      "-0.00",
+      "1234567890123456789",
+      "12345678901234567890",
+      "0.3",
+      "0.7",
+      "2.675",
+      "1.005",
+      "8.589973e9",
+      "3.4028235e38",
+      "0.000000000000000000001",
+      "4.35",
+      "-17.5e",
+      "9.99999999",
+      "1.00000005",
+      "33554431",
+      "33554433",
+      "0.0078125",
+  };
+  std::uint64_t seed = 0x2545F4914F6CDD1Dull;
+  auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string t = (next() % 4 == 0) ? "-" : "";
+    const int whole = static_cast<int>(next() % 9), fraction = static_cast<int>(next() % 12);
+    for (int d = 0; d < whole; ++d) t += static_cast<char>('0' + next() % 10);
+    if (fraction > 0 || whole == 0) t += '.';
+    for (int d = 0; d < fraction || (whole == 0 && d == 0); ++d) t += static_cast<char>('0' + next() % 10);
+    texts.push_back(t);
+  }
+  return texts;
+}
+
+TEST(FromCharsFallback, readsShortDecimalsToTheSameBitsAsStrtod) {
+  for (const std::string& text : shortcutTexts()) {
+    expectSameAsStd<float>(text);
+    expectSameAsStd<double>(text);
+  }
+}
+
 TEST(FromCharsFallback, readsOnlyItsRangeOfALongerText) {
   // a number taken out of a line: the digits after `last` are not part of it
   const std::string line = "cell: 2.5 25";

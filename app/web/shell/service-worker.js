@@ -10,6 +10,12 @@
 // A cache is only ever served whole: every file is checked against its hash before the first
 // answer of a worker's life. A damaged or missing file is fetched again and checked; if that
 // fails, the game's files come from the network (all of one build) instead of a mix.
+//
+// The hash is taken once, when a file is fetched, and kept with it (kHashHeader): the check
+// at a worker's start reads that, not the 4 MB of files again. The browser starts a worker
+// afresh for most visits, and every answer (the page itself first) waits for the check. A
+// file put into the cache any other way has no such hash, or the wrong one, and is fetched
+// again; the bytes under a kept hash are guarded by the browser's own cache checks.
 const kBuild = { version: 'unbuilt', files: {} };  // @KARVELO_BUILD@
 
 const kPrefix = 'karvelo-';
@@ -19,6 +25,7 @@ const kScope = new URL('./', self.registration.scope);
 const urlOf = (file) => new URL(file, kScope).href;
 const kByUrl = new Map(Object.entries(kBuild.files).map(([file, hash]) => [urlOf(file), hash]));
 const kIndex = urlOf('index.html');
+const kHashHeader = 'X-Karvelo-SHA256';
 
 async function digest(response) {
   const bytes = await response.clone().arrayBuffer();
@@ -29,10 +36,15 @@ async function digest(response) {
 // The file from the network, checked against the build. The browser's own cache may answer
 // first (no second download of what the page just loaded); if what it gives is of another
 // build, the network is asked past it.
+// The answer to keep is the checked one, with its hash beside it.
 async function fetchChecked(url) {
   for (const mode of ['no-cache', 'reload']) {
     const response = await fetch(url, { cache: mode, credentials: 'same-origin' });
-    if (response.ok && (await digest(response)) === kByUrl.get(url)) return response;
+    if (response.ok && (await digest(response)) === kByUrl.get(url)) {
+      const headers = new Headers(response.headers);
+      headers.set(kHashHeader, kByUrl.get(url));
+      return new Response(response.body, { status: response.status, statusText: response.statusText, headers });
+    }
   }
   throw new Error(`${url} does not match build ${kBuild.version}`);
 }
@@ -42,7 +54,7 @@ async function fill() {
   await Promise.all(
     [...kByUrl.keys()].map(async (url) => {
       const kept = await cache.match(url);
-      if (kept && (await digest(kept)) === kByUrl.get(url)) return;
+      if (kept && kept.headers.get(kHashHeader) === kByUrl.get(url)) return;
       await cache.put(url, await fetchChecked(url));
     }),
   );

@@ -106,7 +106,16 @@ struct World::Impl final : BoundsRefresher {
 
   Settings settings;
 
-  btDefaultCollisionConfiguration configuration;
+  // Bullet's own pools keep room for 4096 contact manifolds and as many collision algorithms
+  // (3.6 MB of manifolds alone, zeroed at every start). A character touches a few pieces at a
+  // time; past these, Bullet takes them from the heap as it does when its pools run out.
+  static btDefaultCollisionConstructionInfo pools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
+  btDefaultCollisionConfiguration configuration{pools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
