@@ -100,8 +100,6 @@ void WebGame::open(BrowserStorage::State storage) {
   }
   if (!renderer_->ui().fonts().fromCache()) logLine("web: the packed fonts' bake did not fit; the fonts were baked at start");
   if (!renderer_->ui().picturesFromBake()) logLine("web: the packed UI pictures did not fit; they were painted at start");
-  audio_ = engine::audio::AudioOutput::open([](std::string_view l) { logLine(l); });
-  step("sound");
 
   session::Options so;
   so.dataDir = kSaveFolder;
@@ -156,16 +154,29 @@ void WebGame::engineCreated(engine::Engine& e) {
   passSafeArea();
   input_ = std::make_unique<engine::bridge::PointerInput>(e, *scene_, &session_->ads());
   htmlInput_ = std::make_unique<engine::web::HtmlInput>(*input_, options_.canvas);
+  if (audio_) attachSound(e);
+  phoneShell_.attach(e);
+}
+
+// The sound device opens once the first frame is on the screen (the second browser frame):
+// the menu shows without waiting for it, and a phone lets it sound only after the first
+// touch in any case. The players already sounding then start at once.
+void WebGame::openSound() {
+  audio_ = engine::audio::AudioOutput::open([](std::string_view l) { logLine(l); });
+  attachSound(session_->engine());
+}
+
+void WebGame::attachSound(engine::Engine& e) {
   audioBridge_ = std::make_unique<engine::bridge::AudioBridge>(*audio_, e, [](std::string_view clip) {
     const engine::sounds::Pcm& pcm = engine::sounds::get(clip);
     return engine::audio::ClipSamples{pcm.samples, pcm.sampleRate};
   });
   e.addSystem(audioBridge_.get());
-  phoneShell_.attach(e);
 }
 
 void WebGame::tick() {
   if (!running()) return;
+  if (!audio_ && frames_ >= 1) openSound();
   const double now = emscripten_get_now();
   // a stall (a slow frame, a debugger) is not a leap through walls
   const float dt = std::clamp(static_cast<float>((now - lastMs_) / 1000.0), 0.0f, 0.1f);

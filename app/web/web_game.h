@@ -56,6 +56,8 @@ class WebGame {
  private:
   void open(engine::web::BrowserStorage::State storage);
   void engineCreated(engine::Engine& e);
+  void openSound();
+  void attachSound(engine::Engine& e);
   void hidden();
   void shown();
   void ended();

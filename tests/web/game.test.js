@@ -136,6 +136,8 @@ runSteps(session, [
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
     await sleep(500);
+    // the sound opens once the menu's first frame is on the screen
+    assert.ok(await page.evaluate(() => Object.keys(AL.contexts).length > 0), 'no sound device open in the menu');
     await setHidden(true);
     const hiddenAt = (await probe(page)).frames;
     await sleep(1000);
