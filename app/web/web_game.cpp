@@ -158,10 +158,11 @@ void WebGame::engineCreated(engine::Engine& e) {
   phoneShell_.attach(e);
 }
 
-// The sound device opens once the first frame is on the screen (the second browser frame):
-// the menu shows without waiting for it, and a phone lets it sound only after the first
-// touch in any case. The players already sounding then start at once.
-void WebGame::openSound() {
+// Once the first frame is on the screen (the second browser frame), what the menu could show
+// without: the UI atlases' mip levels, and the sound device (a phone lets it sound only after
+// the first touch in any case; the players already sounding then start at once).
+void WebGame::afterFirstFrame() {
+  renderer_->finishStart();
   audio_ = engine::audio::AudioOutput::open([](std::string_view l) { logLine(l); });
   attachSound(session_->engine());
 }
@@ -176,7 +177,7 @@ void WebGame::attachSound(engine::Engine& e) {
 
 void WebGame::tick() {
   if (!running()) return;
-  if (!audio_ && frames_ >= 1) openSound();
+  if (!audio_ && frames_ >= 1) afterFirstFrame();
   const double now = emscripten_get_now();
   // a stall (a slow frame, a debugger) is not a leap through walls
   const float dt = std::clamp(static_cast<float>((now - lastMs_) / 1000.0), 0.0f, 0.1f);

@@ -56,7 +56,7 @@ class WebGame {
  private:
   void open(engine::web::BrowserStorage::State storage);
   void engineCreated(engine::Engine& e);
-  void openSound();
+  void afterFirstFrame();
   void attachSound(engine::Engine& e);
   void hidden();
   void shown();

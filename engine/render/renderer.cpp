@@ -26,6 +26,7 @@ int chooseSamples(int asked, const std::string& renderer) {
 std::unique_ptr<Renderer> Renderer::create(GlSurface& surface, const RendererOptions& options) {
   std::unique_ptr<Renderer> r = start(surface, options);
   if (!r || !r->settle()) return nullptr;
+  r->finishStart();
   return r;
 }
 

@@ -60,6 +60,10 @@ class Renderer {
   // renderer draws nothing). In a browser the shaders compile in the GPU process meanwhile.
   static std::unique_ptr<Renderer> start(GlSurface& surface, const RendererOptions& options = {});
   bool settle();
+  // What start() leaves for after the first frame: the UI atlases' mip levels (until then the
+  // UI is drawn from their full size). A host calls it once its first frame is on the screen;
+  // create() does it at once.
+  void finishStart() { ui_.addMipLevels(); }
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;

@@ -96,21 +96,30 @@ kv::Colour greyed(kv::Colour c) {
   return {g, g, g * 1.05f, c.a * 0.7f};
 }
 
-GLuint makeTexture(const GlFunctions& gl, GLint internal, GLenum format, int w, int h, const std::uint8_t* pixels, int channels) {
+// The image itself, sampled without mip levels until addMipLevels.
+GLuint makeTexture(const GlFunctions& gl, GLint internal, GLenum format, int w, int h, const std::uint8_t* pixels) {
   GLuint t = 0;
   gl.GenTextures(1, &t);
   gl.BindTexture(GL_TEXTURE_2D, t);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl.TexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+void addMips(const GlFunctions& gl, GLuint t, GLint internal, GLenum format, int w, int h, const std::uint8_t* pixels,
+             int channels) {
+  gl.BindTexture(GL_TEXTURE_2D, t);
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const std::vector<MipLevel> mips = mipChain(pixels, w, h, channels);
   for (std::size_t i = 0; i < mips.size(); ++i)
     gl.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), internal, mips[i].width, mips[i].height, 0, format, GL_UNSIGNED_BYTE,
                   mips[i].pixels.data());
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return t;
+  gl.BindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace
@@ -143,8 +152,9 @@ bool UiLayer::build(const GlFunctions& gl, const LogSink& log, const std::string
   if (!baked) painting = std::async(kBakeLaunch, [] { return paintPictures(); });
   fonts_.bake(regularFont, boldFont, log, fontCache);  // without fonts the rest of the UI still draws
   pictures_ = baked ? std::move(*baked) : painting.get();
-  fontTexture_ = makeTexture(gl, GL_R8, GL_RED, FontAtlas::kWidth, FontAtlas::kHeight, fonts_.pixels().data(), 1);
-  pictureTexture_ = makeTexture(gl, GL_RGBA8, GL_RGBA, pictures_.width, pictures_.height, pictures_.rgba.data(), 4);
+  fontTexture_ = makeTexture(gl, GL_R8, GL_RED, FontAtlas::kWidth, FontAtlas::kHeight, fonts_.pixels().data());
+  pictureTexture_ = makeTexture(gl, GL_RGBA8, GL_RGBA, pictures_.width, pictures_.height, pictures_.rgba.data());
+  mipsMissing_ = true;
 
   gl.GenVertexArrays(1, &vertexArray_);
   gl.BindVertexArray(vertexArray_);
@@ -174,6 +184,13 @@ bool UiLayer::build(const GlFunctions& gl, const LogSink& log, const std::string
   gl.VertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, kind)));
   gl.BindVertexArray(0);
   return true;
+}
+
+void UiLayer::addMipLevels() {
+  if (!mipsMissing_ || gl_ == nullptr) return;
+  mipsMissing_ = false;
+  addMips(*gl_, fontTexture_, GL_R8, GL_RED, FontAtlas::kWidth, FontAtlas::kHeight, fonts_.pixels().data(), 1);
+  addMips(*gl_, pictureTexture_, GL_RGBA8, GL_RGBA, pictures_.width, pictures_.height, pictures_.rgba.data(), 4);
 }
 
 bool UiLayer::settle() {

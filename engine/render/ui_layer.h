@@ -60,6 +60,10 @@ class UiLayer {
              const std::string& fontCache = {}, const std::string& pictureBake = {});
   bool settle();  // the shaders build (see ShaderProgram::start)
   bool picturesFromBake() const { return picturesFromBake_; }
+  // The atlases' smaller levels, for text and pictures drawn below their size. build() leaves
+  // them out so that a start can show its first frame first: until this, the atlases are
+  // sampled at their own size.
+  void addMipLevels();
 
   void begin(int pixelWidth, int pixelHeight);
   float scale() const { return scale_; }                    // window pixels per reference pixel
@@ -116,6 +120,7 @@ class UiLayer {
   FontAtlas fonts_;
   PictureAtlas pictures_;
   bool picturesFromBake_ = false;
+  bool mipsMissing_ = false;
   TextLayout layout_;
   std::vector<PlacedGlyph> placed_;
   std::vector<Vertex> vertices_;

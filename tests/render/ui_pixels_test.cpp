@@ -61,6 +61,39 @@ TEST_F(UiPixels, TextDrawsInsideItsBoxOnly) {
   EXPECT_EQ(outside, 0);
 }
 
+// A start in two halves (the browser's) draws its first frames before the atlases have their
+// mip levels: the text must show then too, and once they are added the frame is the one a
+// renderer made by create() draws. This window shows the UI at a sixth of its size.
+TEST_F(UiPixels, TextShowsBeforeTheMipLevelsAndAsCreateDrawsItAfter) {
+  const UiRect box{600, 400, 720, 200};
+  const auto drawWith = [&](Renderer& r) {
+    r.beginFrame(darkRoom());
+    TextStyle t;
+    t.size = 120;
+    t.bold = true;
+    r.ui().text(box, "COINS", t);
+    r.flush();
+    std::vector<std::uint8_t> pixels;
+    r.readPixels(pixels, &width_, &height_);
+    window_->present();
+    return pixels;
+  };
+  const auto lit = [&](const std::vector<std::uint8_t>& pixels) {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) n += (pixels[i] + pixels[i + 1] + pixels[i + 2]) / 3 >= 100;
+    return n;
+  };
+  const std::vector<std::uint8_t> created = drawWith(*renderer_);
+  std::unique_ptr<Renderer> started = Renderer::start(*window_);
+  ASSERT_TRUE(started && started->settle());
+  const std::vector<std::uint8_t> before = drawWith(*started);
+  EXPECT_GT(lit(before), 150) << "the letters are drawn before the mip levels";
+  EXPECT_NE(before, created) << "at this size the mip levels show: without them the frame differs";
+  started->finishStart();
+  EXPECT_EQ(drawWith(*started), created);
+  started.reset();
+}
+
 TEST_F(UiPixels, FillAmountCutsThePicture) {
   drawUi([](UiLayer& ui) {
     ui.image({100, 300, 480, 480}, "circle", kv::Colour::white(), 0.25f, FillMethod::Radial);
