@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/sounds/little_endian.h"
 #include "engine/core/safe_read.h"
 
 // Natively the decoder comes from Debian's libstb; the web build has no such library and
@@ -35,11 +36,6 @@ static_assert(kMostChannels == STB_VORBIS_MAX_CHANNELS);
 
 constexpr std::size_t kPageHeader = 27;  // up to the segment count; the segment sizes follow
 constexpr std::uint8_t kContinuedPacket = 1, kFirstPage = 2, kLastPage = 4;
-
-std::uint32_t le32(std::string_view bytes, std::size_t at) {
-  return std::uint32_t(std::uint8_t(bytes[at])) | std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
-         std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 | std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
-}
 
 constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
   std::array<std::uint32_t, 256> table{};
@@ -116,9 +112,9 @@ bool readIdentification(std::string_view bytes, Identification& id) {
   if ((flags & (kFirstPage | kLastPage | kContinuedPacket)) != kFirstPage) return false;
   if (bytes[26] != 1 || std::uint8_t(bytes[27]) != 30) return false;
   const std::string_view packet = bytes.substr(kPageHeader + 1, 30);
-  if (!isHeader(packet, 1) || le32(packet, 7) != 0) return false;
+  if (!isHeader(packet, 1) || little32(packet, 7) != 0) return false;
   const int channels = std::uint8_t(packet[11]);
-  const std::uint32_t rate = le32(packet, 12);
+  const std::uint32_t rate = little32(packet, 12);
   const int shortBlock = packet[28] & 15, longBlock = std::uint8_t(packet[28]) >> 4;
   if (channels == 0 || channels > kMostChannels || rate == 0 || rate > std::uint32_t(INT_MAX)) return false;
   if (shortBlock < 6 || longBlock > 13 || shortBlock > longBlock || (packet[29] & 1) == 0) return false;
@@ -132,14 +128,14 @@ bool commentsFit(std::string_view packet) {
   std::size_t at = 7;
   const auto field = [&] {
     if (at + 4 > packet.size()) return false;
-    const std::size_t size = le32(packet, at);
+    const std::size_t size = little32(packet, at);
     at += 4;
     if (size > packet.size() - at) return false;
     at += size;
     return true;
   };
   if (!field() || at + 4 > packet.size()) return false;
-  const std::uint32_t count = le32(packet, at);
+  const std::uint32_t count = little32(packet, at);
   at += 4;
   for (std::uint32_t i = 0; i < count; ++i)
     if (!field()) return false;
@@ -170,7 +166,7 @@ bool findPage(std::string_view bytes, std::size_t from, FoundPage& page) {
     for (std::size_t i = at + kPageHeader, inFile = std::min(end, bytes.size()); i < inFile; ++i)
       crc = crcStep(crc, std::uint8_t(bytes[i]));
     for (std::size_t i = bytes.size(); i < end; ++i) crc = crcStep(crc, 0);
-    if (crc != le32(bytes, at + 22)) continue;
+    if (crc != little32(bytes, at + 22)) continue;
     page = {at, std::min(end, bytes.size()), (std::uint8_t(bytes[at + 5]) & kLastPage) != 0};
     return true;
   }
@@ -186,7 +182,7 @@ std::size_t statedFrames(std::string_view bytes, std::size_t soundAt) {
   if (!findPage(bytes, from, page)) return 0;
   std::size_t lastAt = page.at;
   while (!page.last && findPage(bytes, page.end, page)) lastAt = page.at;
-  const std::uint32_t low = le32(bytes, lastAt + 6), high = le32(bytes, lastAt + 10);
+  const std::uint32_t low = little32(bytes, lastAt + 6), high = little32(bytes, lastAt + 10);
   if (low == 0xffffffffu && high == 0xffffffffu) return 0;
   return high != 0 ? 0xfffffffeu : low;
 }

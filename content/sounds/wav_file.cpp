@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "content/sounds/little_endian.h"
 #include "engine/core/file_descriptor.h"
 #include "engine/core/safe_read.h"
 
@@ -17,11 +18,6 @@ namespace {
 
 // A voice line is a few seconds of 22 kHz mono; 64 MiB is far past any of them.
 constexpr std::size_t kMostBytes = std::size_t{64} << 20;
-
-std::uint32_t little32(const unsigned char* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-std::uint16_t little16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 8); }
 
 struct Layout {
   int sampleRate = 0;
