@@ -6,6 +6,8 @@
 //              size; the GPU process is shown beside it, with an empty WebGL2 page's  <= 150 MB
 //   start      navigation to the first menu frame on a second visit (the offline cache warm)
 //              against an empty WebGL2 page's first frame in the same browser        <= 1.5x
+//   and, for scale, the same start in a browser told to compile the game's code as it downloads
+//   (what the start costs in work alone, without the compiling of each function at its first run)
 //
 //   node tests/web/phone/budgets.mjs [WEB_DIR]     (exit 1 when a budget is missed)
 import { readFileSync, readdirSync } from 'node:fs';
@@ -67,12 +69,10 @@ function pss(pid) {
 const mb = (bytes) => `${(bytes / 1e6).toFixed(1)} MB`;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-try {
-  // ---- the first visit, over the wire ----
-  const page = await browser.newPage();
+// A visit to the game that leaves the offline cache filled, so the next one is a second visit.
+async function firstVisit(browserToUse) {
+  const page = await browserToUse.newPage();
   await page.setViewport(kPhone);
-  server.sent = 0;
-  server.requests.length = 0;
   await page.goto(server.url);
   await menuUp(page);
   await until('the offline cache filled', () => page.evaluate(async () => {
@@ -80,6 +80,63 @@ try {
     return !!(r && r.active && r.active.state === 'activated');
   }), { timeout: 60000 });
   await new Promise((ok) => setTimeout(ok, 500));
+  return page;
+}
+
+// kRepeats second visits of the game, each after a load of the empty page, in one browser.
+// Where the game's time goes: until its code and data are in and its runtime is ready, and
+// from there (the game's own start: save, scene, renderer) to the first frame, step by step
+// as the game logs it (app/web/web_game.cpp).
+async function measureStart(browserToUse) {
+  const ready = [];
+  const steps = new Map();  // the game's own log of its start: step -> ms, each visit
+  const firstFrame = async (url) => {
+    const p = await browserToUse.newPage();
+    await p.setViewport(kPhone);
+    p.on('console', (m) => {
+      const line = m.text();
+      if (!line.startsWith('web: started ')) return;
+      const [started, after = ''] = line.slice('web: '.length).split(' after navigation, then ');
+      for (const [, name, ms] of `${started} ${after}`.matchAll(/ ?([a-z][a-z0-9 ]*?) (\d+) ms/g)) {
+        if (!steps.has(name)) steps.set(name, []);
+        steps.get(name).push(Number(ms));
+      }
+    });
+    await p.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'Module', {
+        configurable: true,
+        set(module) {
+          Object.defineProperty(window, 'Module', { value: module, writable: true, configurable: true });
+          module.onRuntimeInitialized = () => { window.karveloRuntimeAt = performance.now(); };
+        },
+      });
+    });
+    await p.goto(url);
+    const at = await until('the first frame', () => p.evaluate(() => window.karveloFirstFrameAt), { timeout: 60000, every: 20 });
+    const runtime = await p.evaluate(() => window.karveloRuntimeAt);
+    if (runtime) ready.push(runtime);
+    await p.close();
+    return at;
+  };
+  const game = [];
+  const empty = [];
+  for (let i = 0; i < kRepeats; i++) {
+    empty.push(await firstFrame(`${server.url}empty.html`));
+    game.push(await firstFrame(server.url));
+  }
+  return { game, empty, ready, steps };
+}
+
+function describeStart({ game, empty, ready, steps }, ratio) {
+  return `empty WebGL2 page ${median(empty).toFixed(0)} ms; ratio ${ratio.toFixed(2)}; the game's runtime ready at ${ready.length ? median(ready).toFixed(0) : '?'} ms (medians of ${kRepeats}: game ${game.map((t) => t.toFixed(0)).join('/')}, empty ${empty.map((t) => t.toFixed(0)).join('/')}); ` +
+    `the game's start, medians: ${[...steps].map(([name, ms]) => `${name} ${median(ms)} ms`).join(', ')}`;
+}
+
+try {
+  // ---- the first visit, over the wire ----
+  server.sent = 0;
+  server.requests.length = 0;
+  const page = await firstVisit(browser);
   const biggest = [...server.requests].sort((a, b) => b.bytes - a.bytes).slice(0, 3)
     .map((r) => `${r.path.replace(/^\//, '')} ${mb(r.bytes)}`).join(', ');
   row('download, first visit (gzip)', `${(server.sent / 1e6).toFixed(2)} MB`, `${kDownloadBudget / 1e6} MB`, server.sent <= kDownloadBudget,
@@ -124,50 +181,24 @@ try {
   await page.close();
 
   // ---- the first frame: the game on a second visit against an empty WebGL2 page ----
-  // Where the game's time goes: until its code and data are in and its runtime is ready, and
-  // from there (the game's own start: save, scene, renderer) to the first frame, step by step
-  // as the game logs it (app/web/web_game.cpp).
-  const ready = [];
-  const steps = new Map();  // the game's own log of its start: step -> ms, each visit
-  const firstFrame = async (url) => {
-    const p = await browser.newPage();
-    await p.setViewport(kPhone);
-    p.on('console', (m) => {
-      const line = m.text();
-      if (!line.startsWith('web: started ')) return;
-      const [started, after = ''] = line.slice('web: '.length).split(' after navigation, then ');
-      for (const [, name, ms] of `${started} ${after}`.matchAll(/ ?([a-z][a-z0-9 ]*?) (\d+) ms/g)) {
-        if (!steps.has(name)) steps.set(name, []);
-        steps.get(name).push(Number(ms));
-      }
-    });
-    await p.evaluateOnNewDocument(() => {
-      Object.defineProperty(window, 'Module', {
-        configurable: true,
-        set(module) {
-          Object.defineProperty(window, 'Module', { value: module, writable: true, configurable: true });
-          module.onRuntimeInitialized = () => { window.karveloRuntimeAt = performance.now(); };
-        },
-      });
-    });
-    await p.goto(url);
-    const at = await until('the first frame', () => p.evaluate(() => window.karveloFirstFrameAt), { timeout: 60000, every: 20 });
-    const runtime = await p.evaluate(() => window.karveloRuntimeAt);
-    if (runtime) ready.push(runtime);
-    await p.close();
-    return at;
-  };
   server.extra = { '/empty.html': kEmpty };
-  const game = [];
-  const empty = [];
-  for (let i = 0; i < kRepeats; i++) {
-    empty.push(await firstFrame(`${server.url}empty.html`));
-    game.push(await firstFrame(server.url));
+  const start = await measureStart(browser);
+  const ratio = median(start.game) / median(start.empty);
+  row('first menu frame, second visit', `${median(start.game).toFixed(0)} ms`, `${kStartRatio}x empty`, ratio <= kStartRatio, describeStart(start, ratio));
+
+  // ---- the same with the game's code compiled ahead, for scale (not a budget) ----
+  // Chromium compiles a WebAssembly function the first time it runs, on the page's own thread,
+  // and a page cannot ask for anything else; this browser is told to compile it all while it
+  // downloads, so the row shows what the game's start costs in work alone.
+  const ahead = await launch(['--js-flags=--no-wasm-lazy-compilation']);
+  try {
+    await (await firstVisit(ahead)).close();  // one tab at a time: a second one waits for the save
+    const eager = await measureStart(ahead);
+    const eagerRatio = median(eager.game) / median(eager.empty);
+    row('  the same, code compiled ahead', `${median(eager.game).toFixed(0)} ms`, 'for scale', null, describeStart(eager, eagerRatio));
+  } finally {
+    await ahead.close();
   }
-  const ratio = median(game) / median(empty);
-  row('first menu frame, second visit', `${median(game).toFixed(0)} ms`, `${kStartRatio}x empty`, ratio <= kStartRatio,
-    `empty WebGL2 page ${median(empty).toFixed(0)} ms; ratio ${ratio.toFixed(2)}; the game's runtime ready at ${ready.length ? median(ready).toFixed(0) : '?'} ms (medians of ${kRepeats}: game ${game.map((t) => t.toFixed(0)).join('/')}, empty ${empty.map((t) => t.toFixed(0)).join('/')}); ` +
-    `the game's start, medians: ${[...steps].map(([name, ms]) => `${name} ${median(ms)} ms`).join(', ')}`);
 } finally {
   await browser.close();
   await server.close();
@@ -176,6 +207,7 @@ try {
 const width = Math.max(...rows.map((r) => r.measure.length));
 console.log(`${'measure'.padEnd(width)}  ${'value'.padStart(10)}  ${'budget'.padStart(10)}  ok   note`);
 for (const r of rows) {
-  console.log(`${r.measure.padEnd(width)}  ${r.value.padStart(10)}  ${r.budget.padStart(10)}  ${r.ok ? 'yes' : 'NO '}  ${r.note}`);
+  console.log(`${r.measure.padEnd(width)}  ${r.value.padStart(10)}  ${r.budget.padStart(10)}  ${r.ok === null ? '   ' : r.ok ? 'yes' : 'NO '}  ${r.note}`);
 }
-process.exitCode = rows.length === 3 && rows.every((r) => r.ok) ? 0 : 1;
+const budgets = rows.filter((r) => r.ok !== null);
+process.exitCode = budgets.length === 3 && budgets.every((r) => r.ok) ? 0 : 1;
