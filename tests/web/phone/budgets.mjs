@@ -89,6 +89,7 @@ async function firstVisit(browserToUse) {
 // as the game logs it (app/web/web_game.cpp).
 async function measureStart(browserToUse) {
   const ready = [];
+  const marks = new Map();  // the page's milestones (app/web/index.html): name -> ms, each visit
   const steps = new Map();  // the game's own log of its start: step -> ms, each visit
   const firstFrame = async (url) => {
     const p = await browserToUse.newPage();
@@ -115,6 +116,12 @@ async function measureStart(browserToUse) {
     const at = await until('the first frame', () => p.evaluate(() => window.karveloFirstFrameAt), { timeout: 60000, every: 20 });
     const runtime = await p.evaluate(() => window.karveloRuntimeAt);
     if (runtime) ready.push(runtime);
+    const seen = await p.evaluate(() => performance.getEntriesByType('mark').filter((m) => m.name.startsWith('karvelo: '))
+      .map((m) => [m.name.slice('karvelo: '.length), m.startTime]));
+    for (const [name, ms] of seen) {
+      if (!marks.has(name)) marks.set(name, []);
+      marks.get(name).push(ms);
+    }
     await p.close();
     return at;
   };
@@ -124,11 +131,12 @@ async function measureStart(browserToUse) {
     empty.push(await firstFrame(`${server.url}empty.html`));
     game.push(await firstFrame(server.url));
   }
-  return { game, empty, ready, steps };
+  return { game, empty, ready, marks, steps };
 }
 
-function describeStart({ game, empty, ready, steps }, ratio) {
+function describeStart({ game, empty, ready, marks, steps }, ratio) {
   return `empty WebGL2 page ${median(empty).toFixed(0)} ms; ratio ${ratio.toFixed(2)}; the game's runtime ready at ${ready.length ? median(ready).toFixed(0) : '?'} ms (medians of ${kRepeats}: game ${game.map((t) => t.toFixed(0)).join('/')}, empty ${empty.map((t) => t.toFixed(0)).join('/')}); ` +
+    `the page, medians: ${[...marks].map(([name, ms]) => `${name} at ${median(ms).toFixed(0)} ms`).join(', ')}; ` +
     `the game's start, medians: ${[...steps].map(([name, ms]) => `${name} ${median(ms)} ms`).join(', ')}`;
 }
 
