@@ -177,6 +177,7 @@ void WebGame::attachSound(engine::Engine& e) {
 
 void WebGame::tick() {
   if (!running()) return;
+  // once: AudioOutput::open always gives an output (a silent one when no device opens)
   if (!audio_ && frames_ >= 1) afterFirstFrame();
   const double now = emscripten_get_now();
   // a stall (a slow frame, a debugger) is not a leap through walls
